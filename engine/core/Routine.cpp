@@ -1,0 +1,230 @@
+#include "engine/core/Routine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+struct Entry {
+  Routine::Handle h;
+  uint32_t id = 0;
+  Behaviour* owner = nullptr;
+  bool running = false;
+  bool dead = false;
+};
+
+std::vector<Entry> g_entries;
+uint32_t g_nextId = 1;
+int g_depth = 0;  // > 0 while resuming: entries keep their indices
+int g_fixedSteps = 0;
+
+// Waits may end a hair early: float frame times summed in double drift by ~1e-9 per frame.
+constexpr double kTimeEpsilon = 1e-5;
+
+int IndexOf(uint32_t id) {
+  for (size_t i = 0; i < g_entries.size(); ++i)
+    if (g_entries[i].id == id) return int(i);
+  return -1;
+}
+
+void Compact() {
+  if (g_depth > 0) return;
+  std::erase_if(g_entries, [](const Entry& e) { return e.dead; });
+}
+
+void Finish(uint32_t id);
+
+void Resume(uint32_t id) {
+  int i = IndexOf(id);
+  if (i < 0) return;
+  Entry& e = g_entries[size_t(i)];
+  if (e.dead || e.running) return;
+  Routine::Handle h = e.h;
+  e.running = true;
+  h.promise().wait = WaitKind::None;
+  ++g_depth;
+  h.resume();
+  --g_depth;
+  Entry& after = g_entries[size_t(IndexOf(id))];  // the vector may have grown
+  after.running = false;
+  if (h.done() || after.dead) Finish(id);
+}
+
+// Ends a routine (done or stopped), destroys its frame and resumes whoever awaited it.
+void Finish(uint32_t id) {
+  int i = IndexOf(id);
+  if (i < 0) return;
+  Entry& e = g_entries[size_t(i)];
+  e.dead = true;
+  if (e.running) return;  // destroyed once its resume returns
+  if (e.h) {
+    Routine::Handle h = e.h;
+    e.h = {};
+    h.destroy();
+  }
+  ++g_depth;
+  for (size_t k = 0; k < g_entries.size(); ++k) {
+    Entry& p = g_entries[k];
+    if (!p.dead && !p.running && p.h && p.h.promise().wait == WaitKind::Routine && p.h.promise().waitFor == id)
+      Resume(p.id);
+  }
+  --g_depth;
+  Compact();
+}
+
+bool Ready(const Routine::promise_type& p) {
+  switch (p.wait) {
+    case WaitKind::NextFrame: return Time::frameCount > p.suspendFrame;
+    case WaitKind::Seconds: return Time::frameCount > p.suspendFrame && Time::timeD + kTimeEpsilon >= p.wakeTime;
+    case WaitKind::RealSeconds:
+      return Time::frameCount > p.suspendFrame && Time::unscaledTimeD + kTimeEpsilon >= p.wakeTime;
+    case WaitKind::EndOfFrame: return true;
+    case WaitKind::FixedStep: return g_fixedSteps > p.suspendFixedStep;
+    case WaitKind::Until: return Time::frameCount > p.suspendFrame && (!p.until || p.until());
+    default: return false;
+  }
+}
+
+void Suspend(Routine::Handle h, WaitKind kind) {
+  auto& p = h.promise();
+  p.wait = kind;
+  p.suspendFrame = Time::frameCount;
+  p.suspendFixedStep = g_fixedSteps;
+}
+
+}  // namespace
+
+bool Routine::Awaiter::await_suspend(Handle parent) {
+  RoutineHandle c = Routines::Start(parent.promise().owner, child);
+  if (!c) return false;  // ended without waiting: carry on at once
+  Suspend(parent, WaitKind::Routine);
+  parent.promise().waitFor = c.id;
+  return true;
+}
+
+RoutineHandle Routines::Start(Behaviour* owner, Routine::Handle r) {
+  if (!r) return {};
+  uint32_t id = g_nextId++;
+  r.promise().id = id;
+  r.promise().owner = owner;
+  g_entries.push_back({r, id, owner, false, false});
+  Resume(id);
+  int i = IndexOf(id);
+  if (i < 0 || g_entries[size_t(i)].dead) return {};
+  return {id};
+}
+
+void Routines::Stop(RoutineHandle h) {
+  if (!h) return;
+  int i = IndexOf(h.id);
+  if (i < 0 || g_entries[size_t(i)].dead) return;
+  Entry& e = g_entries[size_t(i)];
+  uint32_t child = 0;
+  if (e.h && !e.running && e.h.promise().wait == WaitKind::Routine) child = e.h.promise().waitFor;
+  if (child) {
+    // The awaited routine goes with it, without resuming the parent.
+    e.h.promise().wait = WaitKind::None;
+    Stop({child});
+  }
+  Finish(h.id);
+}
+
+void Routines::StopAll(Behaviour* owner) {
+  ++g_depth;
+  for (size_t i = 0; i < g_entries.size(); ++i) {
+    Entry& e = g_entries[i];
+    if (e.dead || e.owner != owner) continue;
+    if (e.h && !e.running) e.h.promise().wait = WaitKind::None;  // nobody resumes it
+    e.dead = true;
+    if (!e.running && e.h) {
+      Routine::Handle h = e.h;
+      e.h = {};
+      h.destroy();
+    }
+  }
+  --g_depth;
+  Compact();
+}
+
+bool Routines::IsRunning(RoutineHandle h) {
+  int i = IndexOf(h.id);
+  return i >= 0 && !g_entries[size_t(i)].dead;
+}
+
+void Routines::Process(WaitKind kind) {
+  ++g_depth;
+  size_t n = g_entries.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entry& e = g_entries[i];
+    if (e.dead || e.running || !e.h) continue;
+    const auto& p = e.h.promise();
+    if (p.wait != kind || !Ready(p)) continue;
+    Resume(e.id);
+  }
+  --g_depth;
+  Compact();
+}
+
+void Routines::ProcessFrameWaits() {
+  ++g_depth;
+  size_t n = g_entries.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entry& e = g_entries[i];
+    if (e.dead || e.running || !e.h) continue;
+    const auto& p = e.h.promise();
+    switch (p.wait) {
+      case WaitKind::NextFrame:
+      case WaitKind::Seconds:
+      case WaitKind::RealSeconds:
+      case WaitKind::Until:
+        if (Ready(p)) Resume(e.id);
+        break;
+      default: break;
+    }
+  }
+  --g_depth;
+  Compact();
+}
+
+void Routines::OnFixedStep() { ++g_fixedSteps; }
+
+size_t Routines::Count() {
+  size_t n = 0;
+  for (auto& e : g_entries) n += !e.dead;
+  return n;
+}
+
+void Routines::Reset() {
+  for (auto& e : g_entries)
+    if (e.h) e.h.destroy();
+  g_entries.clear();
+  g_depth = 0;
+  g_fixedSteps = 0;
+}
+
+namespace Wait {
+void NextFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::NextFrame); }
+void Seconds::await_suspend(Routine::Handle h) const {
+  Suspend(h, WaitKind::Seconds);
+  h.promise().wakeTime = Time::timeD + double(seconds);
+}
+void RealSeconds::await_suspend(Routine::Handle h) const {
+  Suspend(h, WaitKind::RealSeconds);
+  h.promise().wakeTime = Time::unscaledTimeD + double(seconds);
+}
+void EndOfFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::EndOfFrame); }
+void FixedStep::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::FixedStep); }
+void Until::await_suspend(Routine::Handle h) {
+  Suspend(h, WaitKind::Until);
+  h.promise().until = std::move(pred);
+}
+void For::await_suspend(Routine::Handle h) const {
+  Suspend(h, WaitKind::Routine);
+  h.promise().waitFor = routine.id;
+}
+}  // namespace Wait
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+class Objects : public ::testing::Test {
+protected:
+  void SetUp() override { Engine::Reset(); }
+};
+
+TEST_F(Objects, TransformsComposeWorldAndLocalPoses) {
+  auto* parent = GameObject::Create("parent");
+  auto* child = GameObject::Create("child");
+  parent->transform()->SetPosition({1, 2, 3});
+  parent->transform()->SetRotation(Quat::Euler(0, 90, 0));
+  child->transform()->SetParent(parent->transform(), false);
+  child->transform()->SetLocalPosition({0, 0, 1});
+  // Parent faces +X after a 90 degree turn about Y: its forward is world +X.
+  EXPECT_NEAR(child->transform()->position().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(child->transform()->position().z, 3.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(child->transform()->forward(), Vector3(1, 0, 0)), 1.0f, 1e-5f);
+  // Keeping the world pose while re-parenting.
+  Vector3 before = child->transform()->position();
+  child->transform()->SetParent(nullptr);
+  EXPECT_NEAR(Vec3::Distance(child->transform()->position(), before), 0.0f, 1e-5f);
+  EXPECT_NEAR(Vec3::Distance(parent->transform()->InverseTransformPoint(before), Vector3(0, 0, 1)), 0.0f, 1e-5f);
+}
+
+TEST_F(Objects, LookRotationAndEulerAnglesRoundTrip) {
+  struct Case {
+    Vector3 euler;
+  } cases[] = {{{0, 0, 0}}, {{0, 90, 0}}, {{30, 45, 0}}, {{10, 200, 5}}, {{0, 270, 0}}};
+  for (auto c : cases) {
+    Vector3 back = Quat::EulerAngles(Quat::Euler(c.euler));
+    EXPECT_LT(Quat::Angle(Quat::Euler(back), Quat::Euler(c.euler)), 0.01f);
+  }
+  Quaternion q = Quat::LookRotation({-1, 0, 0});
+  EXPECT_NEAR(Vec3::Distance(q * Vec3::forward, Vector3(-1, 0, 0)), 0.0f, 1e-5f);
+  EXPECT_NEAR(Quat::EulerAngles(q).y, 270.0f, 1e-3f);
+}
+
+TEST_F(Objects, FindByNamePathAndTag) {
+  auto* root = GameObject::Create("Canvas");
+  auto* panel = GameObject::Create("Panel");
+  panel->transform()->SetParent(root->transform());
+  auto* button = GameObject::Create("Button");
+  button->transform()->SetParent(panel->transform());
+  button->tag = "Player";
+  EXPECT_EQ(GameObject::Find("Canvas/Panel/Button"), button);
+  EXPECT_EQ(GameObject::Find("Button"), button);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), button);
+  EXPECT_EQ(root->transform()->Find("Panel/Button"), button->transform());
+  panel->SetActive(false);
+  EXPECT_EQ(GameObject::Find("Button"), nullptr) << "inactive objects are not found";
+  EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+  EXPECT_EQ(button->path(), "Canvas/Panel/Button");
+}
+
+TEST_F(Objects, HandlesOfDeadObjectsNeverRevive) {
+  auto* a = GameObject::Create("a");
+  Ref<GameObject> ra(a);
+  World::Destroy(a);
+  Engine::Frame(0.01f);
+  EXPECT_FALSE(ra);
+  auto* b = GameObject::Create("b");  // may reuse a's slot
+  EXPECT_FALSE(ra) << "a handle never points at a newer object in the same slot";
+  EXPECT_TRUE(Ref<GameObject>(b));
+}
+
+TEST_F(Objects, DontDestroyOnLoadKeepsTheObjectWhenTheSceneGoes) {
+  Scene* first = World::activeScene();
+  auto* keep = GameObject::Create("keep");
+  auto* gone = GameObject::Create("gone");
+  World::DontDestroyOnLoad(keep);
+  Ref<GameObject> rk(keep), rg(gone);
+  World::UnloadSceneNow(first);
+  EXPECT_TRUE(rk);
+  EXPECT_FALSE(rg);
+  EXPECT_EQ(keep->scene(), World::dontDestroyScene());
+}
+
+TEST_F(Objects, RandomRepeatsForASeedAndStaysInRange) {
+  Random::InitState(42);
+  std::vector<int> a;
+  for (int i = 0; i < 20; ++i) a.push_back(Random::Range(0, 5));
+  Random::InitState(42);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(0, 5), a[size_t(i)]);
+  for (int i = 0; i < 1000; ++i) {
+    int v = Random::Range(-3, 3);
+    EXPECT_GE(v, -3);
+    EXPECT_LT(v, 3);
+    float f = Random::Range(0.5f, 1.5f);
+    EXPECT_GE(f, 0.5f);
+    EXPECT_LE(f, 1.5f);
+  }
+  EXPECT_EQ(Random::Range(4, 4), 4);
+}
+
+TEST_F(Objects, LogCaptureSeesLevelsAndText) {
+  LogCapture cap;
+  Debug::Log("hello");
+  Debug::LogWarning("careful");
+  Debug::LogError("broken thing");
+  EXPECT_EQ(cap.Count(LogLevel::Info, "hello"), 1);
+  EXPECT_EQ(cap.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(cap.Count(LogLevel::Error, "broken"), 1);
+}
+
+}  // namespace
