@@ -1,0 +1,25 @@
+#pragma once
+/// Where authored content lives and how it is read: JSON with comments, by content-relative path.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Content {
+public:
+  /// The content folder (default: the source tree's content/, or $BRAWLER_CONTENT).
+  static const std::string& root();
+  static void SetRoot(std::string dir);
+  /// Absolute file name of a content-relative path ("scenes/GamePlay.json").
+  static std::string PathOf(const std::string& relative);
+  static bool Exists(const std::string& relative);
+  /// Reads a whole file; false with a message when it cannot.
+  static bool ReadFile(const std::string& relative, std::string& out, std::string& error);
+  /// Parses JSON with comments; on a syntax error the message names the file, line and column.
+  static bool ParseJson(const std::string& relative, const std::string& text, nlohmann::json& out,
+                        std::string& error);
+  static bool LoadJson(const std::string& relative, nlohmann::json& out, std::string& error);
+};
+
+}  // namespace engine
