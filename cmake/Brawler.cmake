@@ -2,7 +2,11 @@
 
 # Warnings for our own code only.
 add_library(brawler_warnings INTERFACE)
-target_compile_options(brawler_warnings INTERFACE -Wall -Wextra -Werror)
+# Warnings are errors with the project's compiler (g++); other compilers (the clang fuzz build) warn.
+target_compile_options(brawler_warnings INTERFACE -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(brawler_warnings INTERFACE -Werror)
+endif()
 
 # brawler_library(NAME SOURCES ... DEPS ...): a library of game or engine code.
 # Components register themselves from static initialisers, so the libraries are shared

@@ -339,8 +339,15 @@ bool Builder::ApplyPending() {
 }  // namespace
 
 bool SceneLoader::Parse(const std::string& relativePath, SceneDoc& doc, std::string& error) {
+  std::string text;
+  if (!Content::ReadFile(relativePath, text, error)) return false;
+  return ParseText(relativePath, text, doc, error);
+}
+
+bool SceneLoader::ParseText(const std::string& relativePath, const std::string& text, SceneDoc& doc,
+                            std::string& error) {
   doc.path = relativePath;
-  if (!Content::LoadJson(relativePath, doc.root, error)) return false;
+  if (!Content::ParseJson(relativePath, text, doc.root, error)) return false;
   if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array()) {
     error = "content/" + relativePath + ": / expected a scene {\"objects\": [...]}";
     return false;

@@ -36,6 +36,8 @@ class SceneLoader {
 public:
   /// Reads and parses a scene file and every prefab it instances. Thread-safe.
   static bool Parse(const std::string& relativePath, SceneDoc& doc, std::string& error);
+  /// Same, for scene text already in memory (`relativePath` names it in messages).
+  static bool ParseText(const std::string& relativePath, const std::string& text, SceneDoc& doc, std::string& error);
   /// Builds the objects of a parsed scene into `scene` with no lifecycle calls yet.
   static bool Build(const SceneDoc& doc, Scene* scene, std::vector<GameObject*>& roots, std::string& error);
   /// Runs Awake/OnEnable of built roots, in order.

@@ -157,7 +157,10 @@ void SceneManager::ProcessPending() {
   // Loads activate in the order they were asked for; a held one holds those after it.
   while (!s.pending.empty()) {
     std::shared_ptr<AsyncOperation> op = s.pending.front();
-    if (!op->parsed_.load()) return;
+    if (!op->parsed_.load()) {
+      if (!SceneManager::deterministic || !op->worker.joinable()) return;
+      op->worker.join();
+    }
     if (op->worker.joinable()) op->worker.join();
     if (op->error_.empty() && !op->allowSceneActivation) return;
     s.pending.erase(s.pending.begin());

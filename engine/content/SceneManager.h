@@ -60,6 +60,9 @@ public:
   /// A scene file outside the build list (developer scenes): loaded at once under its own name.
   static bool LoadScenePathNow(const std::string& name, const std::string& path, std::string& error);
 
+  /// Repeatable runs: a background load always finishes reading by the next frame's activation
+  /// step (the loop waits for it), so the same input gives the same frames. Off by default.
+  static inline bool deterministic = false;
   /// Slows the background part of every async load by this many seconds (tests).
   static void SetLoadDelay(float seconds);
   /// Called after a scene became active.

@@ -1,0 +1,140 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+const char* Usage() {
+  return "usage: brawler [options]\n"
+         "  --headless            run without a window or GL (fixed frame time)\n"
+         "  --scene NAME|INDEX    start scene (Splash, MainMenu, GamePlay, dev, or 0..2)\n"
+         "  --frames N            run N frames, then exit\n"
+         "  --seconds S           run S seconds of frames, then exit\n"
+         "  --dt S                seconds per frame in headless runs (default 1/60)\n"
+         "  --seed N              random seed (default 1)\n"
+         "  --prefs DIR           preference folder\n"
+         "  --pref KEY=VALUE      set a preference (integer, float with '.', else string); repeatable\n"
+         "  --pref-string KEY=VALUE  set a string preference; repeatable\n"
+         "  --print-prefs         print the whole preference store as JSON at exit\n"
+         "  --input FILE          scripted input timeline (JSON lines)\n"
+         "  --trace FILE          write log lines, scene changes and watched values as JSON lines\n"
+         "  --watch EXPR          watch PATH (active flag) or PATH:Component.field; repeatable\n"
+         "  --screenshot FILE --at S   write a PNG of the frame at S seconds, then exit\n"
+         "  --scenario FILE       run a self-describing scenario; exit 0 when its checks hold\n"
+         "  --offline             no network reachability\n"
+         "  --content DIR         content folder\n"
+         "  --size WxH            window size (default 1280x720)\n"
+         "  --fullscreen          start fullscreen\n"
+         "  --help                this text\n";
+}
+
+namespace {
+bool ToInt(const std::string& s, long long& v) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool ToDouble(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size();
+}
+bool KeyValue(const std::string& s, std::pair<std::string, std::string>& kv) {
+  size_t eq = s.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  kv = {s.substr(0, eq), s.substr(eq + 1)};
+  return true;
+}
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--frames") {
+      long long n;
+      if (!value(v)) return false;
+      if (!ToInt(v, n) || n < 0) return error = "--frames needs a whole number >= 0, got " + v, false;
+      o.frames = int(n);
+    } else if (a == "--seconds") {
+      double d;
+      if (!value(v)) return false;
+      if (!ToDouble(v, d) || d < 0) return error = "--seconds needs a number >= 0, got " + v, false;
+      o.seconds = d;
+    } else if (a == "--dt") {
+      if (!value(v)) return false;
+      if (!ToDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) return error = "--dt needs a number in (0, 1], got " + v, false;
+    } else if (a == "--seed") {
+      long long n;
+      if (!value(v)) return false;
+      if (!ToInt(v, n)) return error = "--seed needs a whole number, got " + v, false;
+      o.seed = uint64_t(n);
+    } else if (a == "--prefs") {
+      if (!value(o.prefsDir)) return false;
+    } else if (a == "--pref" || a == "--pref-string") {
+      std::pair<std::string, std::string> kv;
+      if (!value(v)) return false;
+      if (!KeyValue(v, kv)) return error = a + " needs KEY=VALUE, got " + v, false;
+      (a == "--pref" ? o.prefs : o.prefStrings).push_back(kv);
+    } else if (a == "--print-prefs") {
+      o.printPrefs = true;
+    } else if (a == "--input") {
+      if (!value(o.inputFile)) return false;
+    } else if (a == "--trace") {
+      if (!value(o.traceFile)) return false;
+    } else if (a == "--watch") {
+      if (!value(v)) return false;
+      o.watches.push_back(v);
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotFile)) return false;
+    } else if (a == "--at") {
+      if (!value(v)) return false;
+      if (!ToDouble(v, o.screenshotAt) || o.screenshotAt < 0) return error = "--at needs seconds >= 0, got " + v, false;
+    } else if (a == "--scenario") {
+      if (!value(o.scenarioFile)) return false;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--content") {
+      if (!value(o.contentDir)) return false;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      size_t x = v.find('x');
+      long long w, h;
+      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 64 || h < 64)
+        return error = "--size needs WxH, got " + v, false;
+      o.width = int(w);
+      o.height = int(h);
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a.rfind("--ads-", 0) == 0 || a.rfind("--consent", 0) == 0) {
+      // Settings for the local ad network: passed through with their value.
+      o.extra.push_back(a);
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.extra.push_back(args[++i]);
+    } else {
+      error = "unknown argument " + a;
+      return false;
+    }
+  }
+  if (!o.screenshotFile.empty() && o.headless) {
+    error = "--screenshot needs the renderer: drop --headless (use SDL_VIDEODRIVER=offscreen without a display)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#include "app/ObjectPaths.h"
+
+#include "engine/content/JsonFields.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+using namespace engine;
+
+GameObject* FindByPath(const std::string& path) {
+  std::string p = path;
+  if (!p.empty() && p.front() == '/') p.erase(0, 1);
+  size_t slash = p.find('/');
+  std::string first = p.substr(0, slash);
+  for (auto& go : World::objects()) {
+    if (go->isTemplate() || go->IsDestroying() || go->transform()->parent() || go->name != first) continue;
+    if (slash == std::string::npos) return go.get();
+    if (Transform* t = go->transform()->Find(p.substr(slash + 1))) return t->gameObject();
+  }
+  return nullptr;
+}
+
+Component* FindComponent(const std::string& path, const std::string& type, std::string& error) {
+  GameObject* go = FindByPath(path);
+  if (!go) {
+    error = "no object at " + path;
+    return nullptr;
+  }
+  Component* c = go->GetComponent(type);
+  if (!c) error = "no " + type + " on " + path;
+  return c;
+}
+
+nlohmann::ordered_json EvaluateWatch(const std::string& expr) {
+  size_t colon = expr.find(':');
+  if (colon == std::string::npos) {
+    GameObject* go = FindByPath(expr);
+    if (!go) return nullptr;
+    return go->activeInHierarchy();
+  }
+  std::string path = expr.substr(0, colon), rest = expr.substr(colon + 1);
+  size_t dot = rest.find('.');
+  if (dot == std::string::npos) return nullptr;
+  std::string err;
+  Component* c = FindComponent(path, rest.substr(0, dot), err);
+  if (!c) return nullptr;
+  std::string field = rest.substr(dot + 1), sub;
+  if (size_t d = field.find('.'); d != std::string::npos) {
+    sub = field.substr(d + 1);
+    field = field.substr(0, d);
+  }
+  JsonWriter w(JsonWriter::Mode::Describe);
+  w.only = field;
+  c->VisitFields(w);
+  auto it = w.result.find(field);
+  if (it == w.result.end()) return nullptr;
+  nlohmann::json v = *it;
+  while (!sub.empty()) {
+    size_t d = sub.find('.');
+    std::string part = sub.substr(0, d);
+    if (!v.is_object() || !v.contains(part)) return nullptr;
+    nlohmann::json next = v[part];
+    v = next;
+    sub = d == std::string::npos ? "" : sub.substr(d + 1);
+  }
+  return nlohmann::ordered_json::parse(v.dump());
+}
+
+}  // namespace app

@@ -1,0 +1,253 @@
+#include "app/Runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/InputTimeline.h"
+#include "app/ObjectPaths.h"
+#include "app/Windowed.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneManager.h"
+#include "engine/content/JsonFields.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+
+namespace app {
+
+using namespace engine;
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+InputTimeline g_timeline;
+
+bool IsIntLiteral(const std::string& s) {
+  if (s.empty()) return false;
+  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return s.size() < 11;
+}
+bool IsFloatLiteral(const std::string& s) {
+  if (s.find('.') == std::string::npos) return false;
+  char* end = nullptr;
+  std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size();
+}
+bool SameValue(const json& a, const json& b) {
+  if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-6;
+  return a == b;
+}
+}  // namespace
+
+void Runner::SetScenario(std::string name, std::vector<std::string> timeline, int firstLine,
+                         std::vector<json> checks) {
+  scenarioName_ = std::move(name);
+  scenarioTimeline_ = std::move(timeline);
+  scenarioFirstLine_ = firstLine;
+  checks_ = std::move(checks);
+}
+
+void Runner::TraceLine(ordered_json body) {
+  ordered_json line;
+  line["frame"] = Time::frameCount;
+  line["t"] = FloatJson(Time::time);
+  for (auto it = body.begin(); it != body.end(); ++it) line[it.key()] = it.value();
+  traceLines_.push_back(line.dump());
+}
+
+bool Runner::Setup(std::string& error) {
+  if (!o_.contentDir.empty()) Content::SetRoot(o_.contentDir);
+  Random::InitState(o_.seed);
+  Debug::SetEchoLevel(LogLevel::Warning);
+  sink_ = Debug::AddSink([this](LogLevel l, std::string_view text) {
+    logs_.push_back({LogLevelName(l), std::string(text)});
+    ordered_json body;
+    body["log"] = {{"level", LogLevelName(l)}, {"text", std::string(text)}};
+    TraceLine(body);
+  });
+  SceneManager::sceneLoaded.AddListener([this](Scene* s) {
+    ordered_json body;
+    body["scene"] = {{"name", s->name}, {"index", s->buildIndex}};
+    TraceLine(body);
+  });
+  // Preferences: the folder asked for, the platform's folder when windowed, else memory.
+  std::string dir = o_.prefsDir;
+  if (dir.empty() && !o_.headless) dir = PlatformPrefsFolder();
+  if (!dir.empty()) Prefs::Open(dir);
+  for (auto& [k, v] : o_.prefs) {
+    if (IsIntLiteral(v)) Prefs::SetInt(k, std::stoi(v));
+    else if (IsFloatLiteral(v)) Prefs::SetFloat(k, std::stof(v));
+    else Prefs::SetString(k, v);
+  }
+  for (auto& [k, v] : o_.prefStrings) Prefs::SetString(k, v);
+  Prefs::Save();
+
+  for (auto& w : o_.watches) watches_.push_back(Watch{w, nullptr, false, {}});
+  for (auto& c : checks_)
+    if (c.contains("watch") && c["watch"].is_string()) {
+      bool have = false;
+      for (auto& w : watches_) have |= w.expr == c["watch"].get<std::string>();
+      if (!have) watches_.push_back(Watch{c["watch"].get<std::string>(), nullptr, false, {}});
+    }
+
+  if (!scenarioTimeline_.empty()) {
+    if (!g_timeline.Parse(scenarioTimeline_, scenarioFirstLine_, scenarioName_, error)) return false;
+  } else if (!o_.inputFile.empty()) {
+    if (!g_timeline.Load(o_.inputFile, error)) return false;
+  }
+
+  SceneManager::deterministic = o_.headless;
+  std::string scene = o_.scene.empty() ? "0" : o_.scene;
+  if (scene == "dev") return SceneManager::LoadScenePathNow("dev", "scenes/dev/Dev.json", error);
+  return SceneManager::LoadSceneNow(scene, error);
+}
+
+void Runner::AfterFrame() {
+  for (auto& w : watches_) {
+    ordered_json v = EvaluateWatch(w.expr);
+    if (!w.seen || v != w.last) {
+      w.seen = true;
+      w.last = v;
+      w.values.push_back(v);
+      ordered_json body;
+      body["watch"] = {{"expr", w.expr}, {"value", v}};
+      TraceLine(body);
+    }
+  }
+}
+
+int Runner::RunHeadless() {
+  long frames = 600;  // ten seconds unless told
+  if (o_.frames) frames = *o_.frames;
+  else if (o_.seconds) frames = long(std::ceil(*o_.seconds / o_.dt - 1e-9));
+  AfterFrame();
+  for (long i = 0; i < frames && !Engine::quitRequested; ++i) {
+    g_timeline.ApplyDue(double(i + 1) * o_.dt);
+    Engine::Frame(float(o_.dt));
+    AfterFrame();
+  }
+  return 0;
+}
+
+int Runner::RunWindowed() {
+  WindowedLoop loop;
+  std::string error;
+  if (!loop.Open(o_, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  int code = loop.Run(o_, [this](double t) { g_timeline.ApplyDue(t); }, [this] { AfterFrame(); });
+  loop.Close();
+  return code;
+}
+
+int Runner::Finish(int code) {
+  Engine::Quit();
+  if (o_.printPrefs) std::cout << Prefs::ToJson().dump() << std::endl;
+  json store = Prefs::ToJson();
+  Prefs::Close();
+  if (sink_ >= 0) Debug::RemoveSink(sink_);
+  if (!o_.traceFile.empty()) {
+    std::ofstream out(o_.traceFile, std::ios::binary);
+    for (auto& l : traceLines_) out << l << '\n';
+  }
+  if (checks_.empty()) return code;
+  // Scenario checks.
+  int failed = 0;
+  auto fail = [&](const json& c, const std::string& why) {
+    ++failed;
+    std::printf("FAILED %s: %s\n", c.dump().c_str(), why.c_str());
+  };
+  for (auto& c : checks_) {
+    if (c.contains("watch")) {
+      const Watch* w = nullptr;
+      for (auto& x : watches_)
+        if (x.expr == c["watch"].get<std::string>()) w = &x;
+      json last = w && w->seen ? json::parse(w->last.dump()) : json();
+      if (c.contains("final")) {
+        if (!SameValue(last, c["final"])) fail(c, "final value was " + last.dump());
+      } else if (c.contains("ever")) {
+        bool ever = false;
+        if (w)
+          for (auto& v : w->values) ever |= SameValue(json::parse(v.dump()), c["ever"]);
+        if (!ever) fail(c, "never took that value");
+      } else {
+        fail(c, "a watch check needs \"final\" or \"ever\"");
+      }
+    } else if (c.contains("log")) {
+      std::string text = c["log"].get<std::string>();
+      std::string level = c.value("level", "");
+      bool found = false;
+      for (auto& l : logs_) found |= l.text.find(text) != std::string::npos && (level.empty() || l.level == level);
+      if (!found) fail(c, "no such log line");
+    } else if (c.contains("no_log_level")) {
+      std::string level = c["no_log_level"].get<std::string>();
+      for (auto& l : logs_)
+        if (l.level == level) {
+          fail(c, "logged: " + l.text);
+          break;
+        }
+    } else if (c.contains("pref")) {
+      std::string key = c["pref"].get<std::string>();
+      json got = store.contains(key) ? store[key] : json();
+      if (!SameValue(got, c["equals"])) fail(c, "store has " + got.dump());
+    } else {
+      fail(c, "unknown check");
+    }
+  }
+  if (failed) std::printf("scenario %s: %d check(s) failed\n", scenarioName_.c_str(), failed);
+  else std::printf("scenario %s: all %zu checks hold\n", scenarioName_.c_str(), checks_.size());
+  return failed ? 1 : code;
+}
+
+int Runner::Run() {
+  std::string error;
+  if (!Setup(error)) {
+    std::fprintf(stderr, "brawler: %s\n", error.c_str());
+    Finish(1);
+    return 1;
+  }
+  int code = o_.headless ? RunHeadless() : RunWindowed();
+  return Finish(code);
+}
+
+int RunScenario(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "brawler: cannot open scenario %s\n", file.c_str());
+    return 1;
+  }
+  std::string header;
+  std::getline(in, header);
+  json h = json::parse(header, nullptr, false);
+  if (h.is_discarded() || !h.is_object() || !h.contains("scenario") || !h.contains("args") || !h["args"].is_array()) {
+    std::fprintf(stderr, "brawler: %s:1: expected {\"scenario\": name, \"args\": [...], \"expect\": [...]}\n",
+                 file.c_str());
+    return 1;
+  }
+  std::vector<std::string> args;
+  for (auto& a : h["args"]) args.push_back(a.is_string() ? a.get<std::string>() : a.dump());
+  Options o;
+  std::string error;
+  if (!ParseCommandLine(args, o, error) || !o.scenarioFile.empty()) {
+    std::fprintf(stderr, "brawler: %s:1: %s\n", file.c_str(), error.empty() ? "a scenario cannot nest" : error.c_str());
+    return 2;
+  }
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  std::vector<json> checks;
+  if (h.contains("expect") && h["expect"].is_array())
+    for (auto& c : h["expect"]) checks.push_back(c);
+  Runner r(o);
+  r.SetScenario(h["scenario"].get<std::string>(), lines, 2, checks);
+  return r.Run();
+}
+
+}  // namespace app

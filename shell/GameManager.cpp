@@ -1,0 +1,126 @@
+#include "shell/GameManager.h"
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+
+using namespace engine;
+
+REGISTER_COMPONENT(GameManager)
+
+namespace {
+void SetActive(const Ref<GameObject>& go, bool on) {
+  if (GameObject* g = go.get()) g->SetActive(on);
+}
+}  // namespace
+
+void GameManager::Awake() { Instance = this; }
+
+void GameManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::OnEnable() {
+  // Level start: pick the level, switch on its mode, then forget the flags that chose it.
+  InitializeLevelSettings();
+  ConfigureGamePlayPanel();
+  isLevelComplete = false;
+  isLevelRestart = false;
+  isLevelNext = false;
+}
+
+void GameManager::InitializeLevelSettings() {
+  currentMode = Prefs::GetString("SelectedMode");
+  currentLevel = Prefs::GetInt("SelectedLevel");
+  if (isLevelNext)
+    currentLevel = Prefs::GetInt(LevelKey(currentMode));
+  else if (isLevelRestart)
+    currentLevel = Prefs::GetInt(LevelKey(currentMode)) - 1;
+  if (currentLevel < 0) currentLevel = 0;
+}
+
+void GameManager::ConfigureGamePlayPanel() {
+  const bool street = currentMode == "StreetFight";
+  CurrentGamePlayPanel = street ? BeatEmUpControls : OpenModeControl;
+  SetActive(LockOnUI, !street);
+  SetActive(Map, !street);
+  SetActive(BeatEmUpMode, street);
+  SetActive(OpenMode, !street);
+  SetActive(BeatEmUpControls, street);
+
+  const auto& levels = street ? BeatEmUpLevel : OpenLevel;
+  GameObject* root = nullptr;
+  if (levels.empty()) {
+    Debug::LogWarning(std::string("GameManager: no ") + (street ? "street-fight" : "open-mode") + " levels");
+  } else {
+    // Past the last level (more completions than levels): the last level plays again.
+    if (currentLevel >= int(levels.size())) currentLevel = int(levels.size()) - 1;
+    root = levels[size_t(currentLevel)].get();
+    if (root) root->SetActive(true);
+  }
+  SetActive(Player, !street);
+  if (!street && root && Player) Player->transform()->SetPositionAndRotation(root->transform()->position(), root->transform()->rotation());
+}
+
+void GameManager::OnLevelComplete() {
+  SetActive(CompletePanel, true);
+  SetActive(CurrentGamePlayPanel, false);
+  if (!isLevelComplete) {
+    std::string key = LevelKey(currentMode);
+    Prefs::SetInt(key, Prefs::GetInt(key) + 1);
+    isLevelComplete = true;
+  }
+}
+
+void GameManager::OnLevelFailed() {
+  SetActive(CurrentGamePlayPanel, false);
+  SetActive(FailPanel, true);
+}
+
+void GameManager::OnTapHome() { NavigateToScene(SceneManager::GetActiveScene()->buildIndex - 1); }
+
+void GameManager::OnTapRestart() {
+  isLevelRestart = true;
+  RestartCurrentLevel();
+}
+
+void GameManager::OnTapNext() {
+  isLevelNext = true;
+  RestartCurrentLevel();
+}
+
+void GameManager::OnTapPause(bool Toggle) {
+  SetActive(PausePanel, Toggle);
+  SetActive(CurrentGamePlayPanel, !Toggle);
+}
+
+void GameManager::RestartCurrentLevel() {
+  SetActive(PausePanel, false);
+  SetActive(CompletePanel, false);
+  SetActive(FailPanel, false);
+  NavigateToScene(SceneManager::GetActiveScene()->buildIndex);
+}
+
+void GameManager::NavigateToScene(int sceneIndex) {
+  SetActive(CurrentGamePlayPanel, false);
+  StartRoutine(LoadSceneAsync(sceneIndex));
+}
+
+Routine GameManager::LoadSceneAsync(int sceneIndex) {
+  // The overlay stays at least LoadingTime seconds, longer if the load takes longer.
+  SetActive(loadingPanel.LoadingParent, true);
+  std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(sceneIndex);
+  if (!load) co_return;
+  load->allowSceneActivation = false;
+  float elapsed = 0.0f;
+  loadingPanel.Show(0.0f);
+  for (;;) {
+    if (load->isDone()) co_return;
+    elapsed += Time::deltaTime;
+    float p = Mathf::Clamp01(loadingPanel.LoadingTime > 0.0f ? elapsed / loadingPanel.LoadingTime : 1.0f);
+    loadingPanel.Show(p);
+    if (load->progress() >= 0.9f && elapsed >= loadingPanel.LoadingTime) load->allowSceneActivation = true;
+    co_await Wait::NextFrame();
+  }
+}

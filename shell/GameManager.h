@@ -1,0 +1,81 @@
+#pragma once
+/// The gameplay scene controller: starts the chosen mode and level when enabled, shows the
+/// complete, fail and pause panels, counts a completion once per level run, and leaves the
+/// scene (home, restart, next) behind the loading overlay.
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "shell/LoadingPanel.h"
+
+class GameManager : public engine::Behaviour {
+  COMPONENT(GameManager, engine::Behaviour)
+public:
+  /// The controller of the loaded gameplay scene; set at creation.
+  static inline GameManager* Instance = nullptr;
+
+  engine::Ref<engine::GameObject> CompletePanel;
+  engine::Ref<engine::GameObject> FailPanel;
+  engine::Ref<engine::GameObject> PausePanel;
+  /// The ad-pacing overlay; switched by the ad placements, never by this controller.
+  engine::Ref<engine::GameObject> AdLoadingPanel;
+  engine::Ref<engine::GameObject> OpenModeControl;
+  engine::Ref<engine::GameObject> BeatEmUpControls;
+  /// The mode's control panel, hidden whenever another panel takes the screen.
+  engine::Ref<engine::GameObject> CurrentGamePlayPanel;
+  engine::Ref<engine::GameObject> Map;
+  engine::Ref<engine::GameObject> LockOnUI;
+  engine::Ref<engine::GameObject> OpenMode;
+  engine::Ref<engine::GameObject> BeatEmUpMode;
+  /// The open-mode player character.
+  engine::Ref<engine::GameObject> Player;
+  /// The enemy the open-mode player targets, or none.
+  engine::Ref<engine::GameObject> TargetedEnemy;
+  /// One root per open-mode level, in level order; its pose is the player's start pose.
+  std::vector<engine::Ref<engine::GameObject>> OpenLevel;
+  /// One root per street-fight level, in level order.
+  std::vector<engine::Ref<engine::GameObject>> BeatEmUpLevel;
+  /// Living open-mode enemies of the running level.
+  std::vector<engine::Ref<engine::GameObject>> TotalEnemies;
+  int currentLevel = 0;     ///< zero-based index of the level being played
+  std::string currentMode;  ///< mode name read from the preference store
+  /// The completion of this level run was counted already.
+  static inline bool isLevelComplete = false;
+  /// The next level start is a restart.
+  static inline bool isLevelRestart = false;
+  /// The next level start is a next-level start.
+  static inline bool isLevelNext = false;
+  /// True while the open-mode player's melee attack is active.
+  bool IsPlayerAttacking = false;
+  LoadingPanel loadingPanel;
+
+  FIELDS(CompletePanel, FailPanel, PausePanel, AdLoadingPanel, OpenModeControl, BeatEmUpControls,
+         CurrentGamePlayPanel, Map, LockOnUI, OpenMode, BeatEmUpMode, Player, TargetedEnemy, OpenLevel,
+         BeatEmUpLevel, TotalEnemies, currentLevel, currentMode, IsPlayerAttacking, loadingPanel)
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+  /// Shows the complete panel, hides the controls, counts the completion once.
+  void OnLevelComplete();
+  /// Hides the controls, shows the fail panel.
+  void OnLevelFailed();
+  /// Loads the scene before this one in the build list (the main menu).
+  void OnTapHome();
+  void OnTapRestart();
+  void OnTapNext();
+  /// Shows the pause panel (true) or the controls (false); nothing else stops.
+  void OnTapPause(bool Toggle);
+  OPERATIONS(OnLevelComplete, OnLevelFailed, OnTapHome, OnTapRestart, OnTapNext, OnTapPause)
+
+  /// The preference key of a mode's level counter: the mode name followed by "Level".
+  static std::string LevelKey(const std::string& mode) { return mode + "Level"; }
+
+private:
+  void InitializeLevelSettings();
+  void ConfigureGamePlayPanel();
+  void RestartCurrentLevel();
+  void NavigateToScene(int sceneIndex);
+  engine::Routine LoadSceneAsync(int sceneIndex);
+};
