@@ -1,0 +1,26 @@
+#include "streetfight/HealthSystem.h"
+
+#include "engine/core/Math.h"
+
+REGISTER_COMPONENT(HealthSystem)
+
+void HealthSystem::Start() { SendUpdateEvent(); }
+
+void HealthSystem::SubstractHealth(int damage) {
+  if (!invulnerable) {
+    CurrentHp = engine::Mathf::Clamp(CurrentHp - damage, 0, MaxHp);
+    if (CurrentHp == 0) gameObject()->SendMessage("Death");
+  }
+  SendUpdateEvent();
+}
+
+void HealthSystem::AddHealth(int amount) {
+  CurrentHp = engine::Mathf::Clamp(CurrentHp + amount, 0, MaxHp);
+  SendUpdateEvent();
+}
+
+void HealthSystem::SendUpdateEvent() {
+  if (!onHealthChange) return;
+  float percentage = (1.0f / float(MaxHp)) * float(CurrentHp);
+  onHealthChange.Invoke(percentage, gameObject());
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/Assets.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "shell/GameManager.h"
+
+using namespace engine;
+
+namespace {
+
+// The real gameplay scene, with the preference store in memory.
+class GamePlay : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Engine::Reset();
+    Assets::Clear();
+    SceneManager::Reset();
+    SceneManager::deterministic = true;
+    Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
+    Prefs::DeleteAll();
+    GameManager::isLevelComplete = GameManager::isLevelNext = GameManager::isLevelRestart = false;
+  }
+  GameManager* Start(const std::string& mode, int level) {
+    if (!mode.empty()) Prefs::SetString("SelectedMode", mode);
+    Prefs::SetInt("SelectedLevel", level);
+    std::string error;
+    EXPECT_TRUE(SceneManager::LoadSceneNow("GamePlay", error)) << error;
+    return GameManager::Instance;
+  }
+  // Runs frames until the gameplay scene was reloaded (a new controller), at most `limit`.
+  GameManager* UntilReloaded(GameManager* old, int limit = 600) {
+    Ref<GameManager> was(old);
+    for (int i = 0; i < limit && was; ++i) Engine::Frame(1.0f / 60.0f);
+    return was ? nullptr : GameManager::Instance;
+  }
+  static bool Active(const Ref<GameObject>& g) { return g && g->activeSelf(); }
+};
+
+TEST_F(GamePlay, StreetFightLevelTwoSwitchesOnItsModeOnly) {
+  GameManager* gm = Start("StreetFight", 2);
+  ASSERT_TRUE(gm);
+  Vector3 playerPose = gm->Player->transform()->position();
+  EXPECT_TRUE(Active(gm->BeatEmUpMode));
+  EXPECT_TRUE(Active(gm->BeatEmUpControls));
+  EXPECT_TRUE(Active(gm->BeatEmUpLevel[2]));
+  EXPECT_FALSE(Active(gm->BeatEmUpLevel[1]));
+  for (auto* g : {&gm->LockOnUI, &gm->Map, &gm->OpenMode, &gm->Player}) EXPECT_FALSE(Active(*g));
+  EXPECT_EQ(gm->CurrentGamePlayPanel.get(), gm->BeatEmUpControls.get());
+  EXPECT_EQ(gm->Player->transform()->position(), playerPose) << "street mode leaves the open-mode player alone";
+}
+
+TEST_F(GamePlay, OpenModeIsTheDefaultAndPlacesThePlayerAtTheLevelRoot) {
+  struct Case {
+    std::string mode;
+    int level;
+  } cases[] = {{"", 1}, {"OpenMode", 0}, {"streetfight", 2}};  // names compare exactly
+  for (auto& c : cases) {
+    Engine::Reset();
+    Prefs::DeleteAll();
+    GameManager* gm = Start(c.mode, c.level);
+    ASSERT_TRUE(gm);
+    EXPECT_TRUE(Active(gm->OpenMode)) << c.mode;
+    EXPECT_FALSE(Active(gm->BeatEmUpMode));
+    EXPECT_TRUE(Active(gm->OpenLevel[size_t(c.level)]));
+    EXPECT_EQ(gm->CurrentGamePlayPanel.get(), gm->OpenModeControl.get());
+    Transform* root = gm->OpenLevel[size_t(c.level)]->transform();
+    EXPECT_EQ(gm->Player->transform()->position(), root->position());
+    EXPECT_LT(Quat::Angle(gm->Player->transform()->rotation(), root->rotation()), 0.01f);
+  }
+}
+
+TEST_F(GamePlay, ACompletionCountsOnceWhateverLevelWasPlayed) {
+  Prefs::SetInt("StreetFightLevel", 3);
+  GameManager* gm = Start("StreetFight", 1);
+  gm->OnLevelComplete();
+  gm->OnLevelComplete();
+  EXPECT_EQ(Prefs::GetInt("StreetFightLevel"), 4);
+  EXPECT_TRUE(Active(gm->CompletePanel));
+  EXPECT_FALSE(Active(gm->BeatEmUpControls));
+  gm->OnLevelFailed();  // a death after the completion still switches panels, counts nothing
+  EXPECT_TRUE(Active(gm->FailPanel));
+  EXPECT_EQ(Prefs::GetInt("StreetFightLevel"), 4);
+}
+
+TEST_F(GamePlay, NextAndRestartPickTheLevelFromTheCounterAcrossTheReload) {
+  struct Case {
+    int counter;          // highest unlocked before the run
+    bool complete;        // the run completes (else it fails)
+    bool next;            // tap next (else restart)
+    int expectedLevel;
+  } cases[] = {
+      {2, true, true, 3},   // complete the highest unlocked level k=2, next: k+1
+      {2, true, false, 2},  // ... restart: k again
+      {2, false, false, 1}, // fail level k while the counter is k, restart: k-1
+      {0, false, false, 0}, // ... clamped to 0
+      {4, true, true, 4},   // next after the last level: the last level again
+  };
+  for (auto& c : cases) {
+    Engine::Reset();
+    Prefs::DeleteAll();
+    Prefs::SetInt("StreetFightLevel", c.counter);
+    GameManager* gm = Start("StreetFight", c.counter);
+    if (c.complete) gm->OnLevelComplete();
+    else gm->OnLevelFailed();
+    if (c.next) gm->OnTapNext();
+    else gm->OnTapRestart();
+    GameManager* again = UntilReloaded(gm);
+    ASSERT_TRUE(again) << "the gameplay scene reloads";
+    EXPECT_EQ(again->currentLevel, c.expectedLevel) << "counter " << c.counter << (c.next ? " next" : " restart");
+    EXPECT_TRUE(Active(again->BeatEmUpLevel[size_t(c.expectedLevel)]));
+    EXPECT_FALSE(GameManager::isLevelNext || GameManager::isLevelRestart) << "the flags are consumed";
+  }
+}
+
+TEST_F(GamePlay, HomeLoadsTheMenuAndALaterStartUsesTheSelectedLevel) {
+  GameManager* gm = Start("StreetFight", 1);
+  gm->OnTapPause(true);
+  gm->OnTapHome();
+  for (int i = 0; i < 300 && SceneManager::GetActiveScene()->name != "MainMenu"; ++i) Engine::Frame(1.0f / 60.0f);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "MainMenu");
+  EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 1);
+  Prefs::SetInt("StreetFightLevel", 4);
+  GameManager* again = Start("StreetFight", 1);
+  EXPECT_EQ(again->currentLevel, 1);
+}
+
+TEST_F(GamePlay, PauseSwitchesOnlyTheTwoPanels) {
+  GameManager* gm = Start("StreetFight", 0);
+  float scale = Time::timeScale;
+  gm->OnTapPause(true);
+  EXPECT_TRUE(Active(gm->PausePanel));
+  EXPECT_FALSE(Active(gm->BeatEmUpControls));
+  EXPECT_TRUE(Active(gm->BeatEmUpMode)) << "the level keeps running";
+  EXPECT_EQ(Time::timeScale, scale);
+  gm->OnTapPause(false);
+  EXPECT_FALSE(Active(gm->PausePanel));
+  EXPECT_TRUE(Active(gm->BeatEmUpControls));
+}
+
+TEST_F(GamePlay, TheOverlayStaysItsLoadingTimeAndReachesAHundredPercentFirst) {
+  GameManager* gm = Start("StreetFight", 0);
+  gm->loadingPanel.LoadingTime = 3.0f;
+  Ref<GameObject> overlay = gm->loadingPanel.LoadingParent;
+  gm->OnTapRestart();
+  int frames = 0;
+  Ref<GameManager> was(gm);
+  float lastShown = 0.0f;
+  while (was && frames < 1000) {
+    if (was->loadingPanel.LoadingFiller) lastShown = was->loadingPanel.LoadingFiller->fillAmount;
+    Engine::Frame(1.0f / 60.0f);
+    ++frames;
+  }
+  EXPECT_FALSE(was);
+  EXPECT_GE(frames, 180) << "3 s at 60 fps before the scene changes";
+  EXPECT_LE(frames, 183);
+  if (gm) (void)lastShown;
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "streetfight/DIRECTION.h"
+#include "streetfight/DamageObject.h"
+#include "streetfight/HealthSystem.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts the "Death" messages its unit receives.
+class DeathCounter : public Behaviour {
+  COMPONENT(DeathCounter, Behaviour)
+public:
+  int deaths = 0;
+  void Death() { ++deaths; }
+  OPERATIONS(Death)
+};
+
+struct Event {
+  float pct;
+  GameObject* unit;
+};
+
+class Health : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Engine::Reset();
+    HealthSystem::onHealthChange.Clear();
+    unit = GameObject::Create("unit");
+    hs = unit->AddComponent<HealthSystem>();
+    deaths = unit->AddComponent<DeathCounter>();
+  }
+  void Listen() {
+    HealthSystem::onHealthChange.AddListener([this](float p, GameObject* u) { events.push_back({p, u}); });
+  }
+  GameObject* unit = nullptr;
+  HealthSystem* hs = nullptr;
+  DeathCounter* deaths = nullptr;
+  std::vector<Event> events;
+};
+
+TEST_F(Health, DamageAndHealingTable) {
+  Listen();
+  struct Case {
+    int hp;
+    bool invulnerable;
+    int damage;     // SubstractHealth when != 0
+    int heal;       // AddHealth when != 0
+    int expectedHp;
+    int expectedDeaths;
+    float expectedPct;
+  } cases[] = {
+      {20, false, 25, 0, 0, 1, 0.0f},     // overkill stops at 0 and sends "Death" once
+      {20, true, 25, 0, 20, 0, 1.0f},     // invulnerable: unchanged, event still raised
+      {18, false, 0, 5, 20, 0, 1.0f},     // healing never passes MaxHp
+      {0, false, 3, 0, 0, 1, 0.0f},       // already at 0: "Death" again
+      {10, false, -15, 0, 20, 0, 1.0f},   // negative damage heals, bounded
+      {0, false, 0, 5, 5, 0, 0.25f},      // healing a dead unit sends nothing
+      {7, false, 2, 0, 5, 0, 0.25f},
+  };
+  for (auto& c : cases) {
+    hs->CurrentHp = c.hp;
+    hs->invulnerable = c.invulnerable;
+    deaths->deaths = 0;
+    events.clear();
+    if (c.damage) hs->SubstractHealth(c.damage);
+    if (c.heal) hs->AddHealth(c.heal);
+    EXPECT_EQ(hs->CurrentHp, c.expectedHp) << "hp " << c.hp << " dmg " << c.damage << " heal " << c.heal;
+    EXPECT_EQ(deaths->deaths, c.expectedDeaths);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FLOAT_EQ(events[0].pct, c.expectedPct);
+    EXPECT_EQ(events[0].unit, unit);
+  }
+}
+
+TEST_F(Health, WithoutListenersHealthStillChangesAndDeathIsSent) {
+  hs->SubstractHealth(25);
+  EXPECT_EQ(hs->CurrentHp, 0);
+  EXPECT_TRUE(hs->isDead());
+  EXPECT_EQ(deaths->deaths, 1);
+}
+
+TEST_F(Health, TheFirstFrameShowsTheStartingValue) {
+  Listen();
+  hs->CurrentHp = 15;
+  Engine::Frame(0.016f);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_FLOAT_EQ(events[0].pct, 0.75f);
+  Engine::Frame(0.016f);
+  EXPECT_EQ(events.size(), 1u);
+}
+
+TEST(DamageObjects, HitBoxFollowsTheFacing) {
+  DamageObject d(3, nullptr);
+  EXPECT_FLOAT_EQ(d.duration, 1.0f);
+  EXPECT_FLOAT_EQ(d.comboResetTime, 0.5f);
+  d.CollSize = 1.0f;
+  d.collDistance = 0.8f;
+  d.collHeight = 1.2f;
+  Vector3 c, h;
+  d.HitBox({10, 0, 2}, Dir(DIRECTION::Right), 2.0f, c, h);
+  EXPECT_EQ(c, Vector3(9.2f, 1.2f, 2));
+  EXPECT_EQ(h, Vector3(0.5f, 0.5f, 1.0f));
+  d.HitBox({10, 0, 2}, Dir(DIRECTION::Left), 2.0f, c, h);
+  EXPECT_FLOAT_EQ(c.x, 10.8f);
+  EXPECT_EQ(FacingFromInputX(0.7f), DIRECTION::Right) << "a push right faces Right (world -X)";
+  EXPECT_EQ(FacingFromInputX(-0.7f), DIRECTION::Left);
+  EXPECT_TRUE(IsInFront(0, -1, DIRECTION::Right));
+  EXPECT_FALSE(IsInFront(0, 1, DIRECTION::Right));
+}
+
+}  // namespace
+REGISTER_COMPONENT(DeathCounter)
