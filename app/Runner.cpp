@@ -16,6 +16,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/audio/Audio.h"
+#include "engine/platform/Application.h"
 
 namespace app {
 
@@ -64,6 +66,13 @@ void Runner::TraceLine(ordered_json body) {
 
 bool Runner::Setup(std::string& error) {
   if (!o_.contentDir.empty()) Content::SetRoot(o_.contentDir);
+  // Going to the background saves the store and holds the sound, as on a phone.
+  Application::AddPauseHook([](bool paused) {
+    if (paused) Prefs::Save();
+  });
+  Application::AddPauseHook(&Audio::SetApplicationPaused);
+  if (o_.headless) Audio::SetSilent(true);
+  if (o_.offline) Application::SetOffline(true);
   Random::InitState(o_.seed);
   Debug::SetEchoLevel(LogLevel::Warning);
   sink_ = Debug::AddSink([this](LogLevel l, std::string_view text) {

@@ -35,5 +35,6 @@ function(brawler_test name)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${ARG_DEPS})
   target_compile_definitions(${name} PRIVATE BRAWLER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
+                                  ENVIRONMENT_MODIFICATION "ALSOFT_DRIVERS=set:null")
 endfunction()
