@@ -146,20 +146,22 @@ TEST_F(GamePlay, PauseSwitchesOnlyTheTwoPanels) {
 TEST_F(GamePlay, TheOverlayStaysItsLoadingTimeAndReachesAHundredPercentFirst) {
   GameManager* gm = Start("StreetFight", 0);
   gm->loadingPanel.LoadingTime = 3.0f;
+  ASSERT_TRUE(gm->loadingPanel.LoadingFiller && gm->loadingPanel.LoadingProgressTxt) << "the scene's bar and text";
   Ref<GameObject> overlay = gm->loadingPanel.LoadingParent;
   gm->OnTapRestart();
   int frames = 0;
   Ref<GameManager> was(gm);
-  float lastShown = 0.0f;
+  std::string lastText;
   while (was && frames < 1000) {
-    if (was->loadingPanel.LoadingFiller) lastShown = was->loadingPanel.LoadingFiller->fillAmount;
+    EXPECT_TRUE(overlay && overlay->activeInHierarchy()) << "the overlay shows until the scene changes";
+    lastText = was->loadingPanel.LoadingProgressTxt->text;
     Engine::Frame(1.0f / 60.0f);
     ++frames;
   }
   EXPECT_FALSE(was);
   EXPECT_GE(frames, 180) << "3 s at 60 fps before the scene changes";
   EXPECT_LE(frames, 183);
-  if (gm) (void)lastShown;
+  EXPECT_EQ(lastText, "100%") << "the text reaches 100% before the new scene is active";
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include "streetfight/UIJoystick.h"
+
+#include <cfloat>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransformUtility.h"
+
+using namespace engine;
+
+REGISTER_COMPONENT(UIJoystick)
+
+Vector2 UIJoystick::Coordinates() const {
+  if (!handle) return Vector2(0.0f);
+  Vector2 p = handle->anchoredPosition();
+  float len = glm::length(p);
+  if (len < radius) return radius > 0.0f ? p / radius : Vector2(0.0f);
+  return len > 0.0f ? p / len : Vector2(0.0f);
+}
+
+void UIJoystick::OnEnable() {
+  returnToStartPos = true;
+  if (handle) handle->transform()->SetParent(transform());
+  parentRect = RectTransform::Find(gameObject());
+}
+
+Vector2 UIJoystick::KnobOffset(const PointerEventData& eventData) {
+  if (!handle) return Vector2(0.0f);
+  Vector3 world;
+  if (parentRect && RectTransformUtility::ScreenPointToWorldPointInRectangle(parentRect.get(), eventData.position, world))
+    handle->transform()->SetPosition(world);
+  Vector2 offset = handle->anchoredPosition();
+  if (glm::length(offset) > radius) {
+    offset = glm::normalize(offset) * radius;
+    handle->SetAnchoredPosition(offset);
+  }
+  return offset;
+}
+
+void UIJoystick::OnPointerDown(PointerEventData& eventData) {
+  returnToStartPos = false;
+  Vector2 offset = KnobOffset(eventData);
+  if (inputmanager) inputmanager->OnTouchScreenJoystickEvent(offset);
+}
+
+void UIJoystick::OnDrag(PointerEventData& eventData) {
+  Vector2 offset = KnobOffset(eventData);
+  if (inputmanager) inputmanager->OnTouchScreenJoystickEvent(offset);
+}
+
+void UIJoystick::OnPointerUp(PointerEventData&) { returnToStartPos = true; }
+
+void UIJoystick::Update() {
+  if (!inputmanager) inputmanager = World::FindObjectOfType<InputManager>();
+  if (!returnToStartPos || !handle) return;
+  Vector2 p = handle->anchoredPosition();
+  if (glm::length(p) > FLT_MIN) {
+    handle->SetAnchoredPosition(p - p * autoReturnSpeed * Time::deltaTime);
+    if (inputmanager) inputmanager->OnTouchScreenJoystickEvent(Vector2(0.0f));
+  } else {
+    returnToStartPos = false;
+  }
+}
