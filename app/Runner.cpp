@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -162,6 +163,11 @@ int Runner::Finish(int code) {
   if (o_.printPrefs) std::cout << Prefs::ToJson().dump() << std::endl;
   json store = Prefs::ToJson();
   Prefs::Close();
+  // What a later launch would find: the store as it is on disk.
+  if (!o_.prefsDir.empty() && Prefs::Open(o_.prefsDir)) {
+    store = Prefs::ToJson();
+    Prefs::Close();
+  }
   if (sink_ >= 0) Debug::RemoveSink(sink_);
   if (!o_.traceFile.empty()) {
     std::ofstream out(o_.traceFile, std::ios::binary);
@@ -187,8 +193,15 @@ int Runner::Finish(int code) {
         if (w)
           for (auto& v : w->values) ever |= SameValue(json::parse(v.dump()), c["ever"]);
         if (!ever) fail(c, "never took that value");
+      } else if (c.contains("never")) {
+        if (w)
+          for (auto& v : w->values)
+            if (SameValue(json::parse(v.dump()), c["never"])) {
+              fail(c, "took that value");
+              break;
+            }
       } else {
-        fail(c, "a watch check needs \"final\" or \"ever\"");
+        fail(c, "a watch check needs \"final\", \"ever\" or \"never\"");
       }
     } else if (c.contains("log")) {
       std::string text = c["log"].get<std::string>();
@@ -241,8 +254,20 @@ int RunScenario(const std::string& file) {
                  file.c_str());
     return 1;
   }
+  // "{tmp}" in an argument is a fresh folder for this run (empty preferences, traces).
+  std::string tmp;
   std::vector<std::string> args;
-  for (auto& a : h["args"]) args.push_back(a.is_string() ? a.get<std::string>() : a.dump());
+  for (auto& a : h["args"]) {
+    std::string s = a.is_string() ? a.get<std::string>() : a.dump();
+    if (size_t at = s.find("{tmp}"); at != std::string::npos) {
+      if (tmp.empty()) {
+        char pattern[] = "/tmp/brawler-scenario-XXXXXX";
+        if (char* d = mkdtemp(pattern)) tmp = d;
+      }
+      s.replace(at, 5, tmp);
+    }
+    args.push_back(s);
+  }
   Options o;
   std::string error;
   if (!ParseCommandLine(args, o, error) || !o.scenarioFile.empty()) {

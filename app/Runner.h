@@ -10,10 +10,6 @@
 
 namespace app {
 
-struct Check {
-  nlohmann::json spec;
-};
-
 class Runner {
 public:
   explicit Runner(Options options) : o_(std::move(options)) {}

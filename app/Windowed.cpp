@@ -2,10 +2,21 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 
 namespace app {
+
+namespace {
+engine::Window g_window;
+}
 
 std::string PlatformPrefsFolder() {
   char* p = SDL_GetPrefPath("Brawler", "Brawler");
@@ -15,26 +26,67 @@ std::string PlatformPrefsFolder() {
   return s;
 }
 
-// The window and renderer arrive with the platform layer; until then the game runs headless
-// at real speed and says so.
-bool WindowedLoop::Open(const Options&, std::string&) {
-  engine::Debug::LogWarning("No window in this build yet: running headless");
+bool WindowedLoop::Open(const Options& o, std::string& error) {
+  if (!g_window.Open("Brawler", o.width, o.height)) {
+    error = "brawler: cannot open a window (" + g_window.lastError() +
+            "); run with --headless, or set SDL_VIDEODRIVER=offscreen";
+    return false;
+  }
+  if (o.fullscreen) g_window.SetFullscreen(true);
+  g_window.SetVSync(true);
+  if (!engine::Renderer::Start(g_window)) {
+    error = "brawler: the renderer cannot start on " + engine::Renderer::glDescription();
+    g_window.Close();
+    return false;
+  }
   open_ = true;
   return true;
 }
 
 int WindowedLoop::Run(const Options& o, const std::function<void(double)>& beforeFrame,
                       const std::function<void()>& afterFrame) {
-  const double dt = 1.0 / 60.0;
-  long frames = o.frames ? *o.frames : (o.seconds ? long(*o.seconds / dt) : 600);
-  for (long i = 0; i < frames && !engine::Engine::quitRequested; ++i) {
-    beforeFrame(double(i + 1) * dt);
+  using Clock = std::chrono::steady_clock;
+  // A screenshot or a fixed length runs on the fixed frame time, so the picture repeats.
+  const bool fixed = !o.screenshotFile.empty() || o.frames || o.seconds;
+  long limit = o.frames ? *o.frames : (o.seconds ? long(*o.seconds / o.dt + 0.5) : -1);
+  long shotFrame = o.screenshotFile.empty() ? -1 : std::max(0L, long(o.screenshotAt / o.dt + 0.5) - 1);
+  double t = 0.0;
+  auto last = Clock::now();
+  for (long i = 0; !engine::Engine::quitRequested && !g_window.closeRequested(); ++i) {
+    if (limit >= 0 && i >= limit) break;
+    double dt = o.dt;
+    if (!fixed) {
+      auto now = Clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (dt <= 0.0) dt = 1e-4;
+    }
+    g_window.PumpEvents();
+    t += dt;
+    beforeFrame(t);
     engine::Engine::Frame(float(dt));
     afterFrame();
+    if (i == shotFrame) {
+      bool ok = engine::Renderer::SaveScreenshot(o.screenshotFile);
+      if (ok) engine::Debug::Log("Screenshot written to " + o.screenshotFile);
+      return ok ? 0 : 1;
+    }
+    // Without vsync (offscreen), keep to the target frame rate in real-time play.
+    if (!fixed) {
+      int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
+      auto budget = std::chrono::duration<double>(1.0 / fps);
+      auto spent = Clock::now() - last;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
   }
   return 0;
 }
 
-void WindowedLoop::Close() { open_ = false; }
+void WindowedLoop::Close() {
+  if (!open_) return;
+  engine::Renderer::Stop();
+  g_window.Close();
+  open_ = false;
+}
 
 }  // namespace app

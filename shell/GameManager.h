@@ -69,6 +69,7 @@ public:
   void OnTapPause(bool Toggle);
   OPERATIONS(OnLevelComplete, OnLevelFailed, OnTapHome, OnTapRestart, OnTapNext, OnTapPause)
 
+public:
   /// The preference key of a mode's level counter: the mode name followed by "Level".
   static std::string LevelKey(const std::string& mode) { return mode + "Level"; }
 

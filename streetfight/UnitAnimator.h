@@ -3,6 +3,7 @@
 /// for effects through it; animation events call back through it by name (Ready, Check4Hit,
 /// PlaySFX, CamShake, SpawnProjectile).
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -48,6 +49,18 @@ public:
              ShowDustEffectLand, ShowDustEffectJump)
 
 private:
+  /// The unit's controller behind the animation events, found by its type name and cached.
+  struct Forward {
+    const char* typeName = nullptr;
+    engine::Ref<engine::Component> target;
+    const engine::Operation* ready = nullptr;
+    const engine::Operation* checkForHit = nullptr;
+  };
   engine::Routine AddForceRoutine(float force);
   void Spawn(const engine::Ref<engine::GameObject>& effect, engine::Vector3 offset);
+  engine::GameObject* Unit() const;
+  /// The player's or enemy's controller on the unit, or nullptr.
+  Forward* Controller();
+  Forward controller_;
+  std::vector<engine::Ref<engine::Behaviour>> blinking_;  // renderers of the death blink
 };

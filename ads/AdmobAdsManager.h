@@ -1,0 +1,170 @@
+#pragma once
+/// The ad manager: the only implementation of MediationHandler. It lives in the splash scene,
+/// survives every scene load and is reached through Instance. It runs the privacy-consent update
+/// and form, initialises the ad network (with a one-shot retry), loads a small adaptive banner and
+/// a medium rectangle (hidden until shown), an interstitial and a rewarded video on demand, and an
+/// app-open ad shown when the player returns to the game.
+///
+/// Threads: the network's callbacks arrive on its worker thread. There they only write the load
+/// statuses and flags; everything else (ad handles, banners, the preference store, the splash,
+/// the reward callback) is queued onto the main thread and runs at the next frame.
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "ads/AdmobId.h"
+#include "ads/MediationHandler.h"
+#include "engine/core/EventList.h"
+#include "engine/sdk/AppOpenAd.h"
+#include "engine/sdk/BannerView.h"
+#include "engine/sdk/ConsentForm.h"
+#include "engine/sdk/InterstitialAd.h"
+#include "engine/sdk/RewardedAd.h"
+
+class AdmobAdsManager : public MediationHandler {
+  COMPONENT(AdmobAdsManager, MediationHandler)
+public:
+  AdmobAdsManager();
+  ~AdmobAdsManager() override;
+
+  bool enableTestAds = false;       ///< selects the test id set
+  AdmobId AndroidAdmob_ID;          ///< production id set
+  AdmobId IosAndroid_ID;            ///< the other platform's id set; never selected
+  AdmobId TestAdmob_ID;             ///< test id set
+  AdmobId ADMOB_ID;                 ///< the id set in use, chosen at creation
+  std::shared_ptr<engine::InterstitialAd> interstitial;  ///< the loaded interstitial, or empty
+  std::shared_ptr<engine::BannerView> SmallBanner;       ///< the small banner view, or empty
+  std::shared_ptr<engine::BannerView> MediumBanner;      ///< the medium-rectangle view, or empty
+  std::shared_ptr<engine::RewardedAd> rewardBasedVideo;  ///< the loaded rewarded video, or empty
+  std::shared_ptr<engine::AppOpenAd> appOpenAd;          ///< the loaded app-open ad, or empty
+  std::atomic<bool> isShowingAppOpenAd{false};           ///< an app-open ad is on screen
+  std::chrono::system_clock::time_point AppOpenAdloadTime{};  ///< UTC; when the app-open ad loaded
+  int CPValue = 0;                  ///< no behaviour reads it
+  bool canShowAppOpen = true;       ///< app-open ads allowed
+  bool appopenLoaded = false;       ///< an app-open ad is loaded and not yet used
+  bool isAdmobInitialized = false;  ///< the network reported its own core as ready
+  bool trytoInitializeOnceMore = true;  ///< a re-initialisation attempt is allowed
+  engine::Ref<engine::GameObject> RewardLoadingPanel;  ///< the rewarded-video waiting overlay
+  engine::Ref<engine::GameObject> AppOpenLoading;      ///< the app-open waiting overlay
+  std::shared_ptr<engine::ConsentForm> _consentForm;   ///< the last loaded consent form
+
+  FIELDS(enableTestAds, AndroidAdmob_ID, IosAndroid_ID, TestAdmob_ID, ADMOB_ID, CPValue, canShowAppOpen,
+         appopenLoaded, isAdmobInitialized, trytoInitializeOnceMore, RewardLoadingPanel, AppOpenLoading)
+
+  /// Invoked on the main thread when a rewarded video grants its reward; never cleared.
+  static inline RewardUserDelegate NotifyReward;
+  /// The living ad manager.
+  static inline AdmobAdsManager* Instance = nullptr;
+  /// An interstitial or rewarded video is on screen.
+  static inline std::atomic<bool> isAdPlaying{false};
+  /// An interstitial is loaded.
+  static inline std::atomic<bool> Interstitial_Loaded{false};
+  /// An interstitial was shown; never cleared.
+  static inline bool InterstitialShowd = false;
+  /// Subscribe and unsubscribe only; nothing raises it.
+  static inline engine::StaticEvent<> SM_ShowEvent;
+  /// The small banner has loaded at least once (stays true across refreshes).
+  static inline bool isSmallBannerLoaded = false;
+  /// The medium banner has loaded at least once.
+  static inline bool isMediumBannerLoaded = false;
+  /// A rewarded video was shown; never cleared.
+  static inline bool RewardVideoShowed = false;
+  /// A full-screen ad of this manager was just shown: the next return shows no app-open ad.
+  static inline bool ForeGroundedAD = false;
+
+  /// Consent test device: the hashed id whose debug geography is the European Economic Area.
+  static constexpr const char* kConsentTestDeviceHashedId = "0D1E2F3A4B5C6D7E8F90A1B2C3D4E5F6";
+  /// App-open ads older than this are replaced.
+  static constexpr std::chrono::hours kAppOpenMaxAge{4};
+
+  /// At creation: becomes Instance, survives scene loads, starts the consent update, checks the
+  /// device memory, chooses the id set.
+  void Awake() override;
+  /// At first frame: Init.
+  void Start() override;
+  void OnDestroy() override;
+  /// The return to the game: an app-open ad, unless the player comes back from ours.
+  void OnApplicationPause(bool pause) override;
+
+  // ---- MediationHandler ----
+  bool IsRewardedAdReady() override;
+  bool IsMediumBannerReady() override;
+  bool IsSmallBannerReady() override;
+  bool IsInterstitialAdReady() override;
+  void LoadSmallBanner() override;
+  void LoadMediumBanner() override;
+  void LoadInterstitial() override;
+  void LoadRewardedVideo() override;
+  void LoadAppOpenAd() override;
+  void ShowInterstitial() override;
+  void ShowSmallBanner(engine::AdPosition position) override;
+  void ShowMediumBanner(engine::AdPosition position) override;
+  void HideSmallBannerEvent() override;
+  void HideMediumBannerEvent() override;
+  void ShowRewardedVideo(RewardUserDelegate notify) override;
+  void ShowRewardedVideo() override;
+  void ShowAppOpenAd() override;
+
+  // ---- further operations ----
+  /// Shows the medium banner at bottom-left if it loaded, else hides it.
+  void ShowMediumBanner();
+  /// Shows a rewarded video whose reward only writes a trace line.
+  void ShowRewardedVideoBtnEvent();
+  /// Initialises the network; the completion marks the manager initialised when the network's
+  /// own core ("MobileAds") is ready.
+  void Init();
+  /// At most one re-initialisation per 20 seconds while not initialised and online.
+  void TryingtoInitializedAgain();
+  void CanTryAgain();
+  void DestroyInterAd();
+  void DestroyRewardAd();
+  /// Destroys the app-open ad.
+  void DestroyAd();
+  void Create_SmallBannerView();
+  /// An app-open ad is held and (when marked loaded) younger than four hours.
+  bool IsAppOpenAdAvailable();
+  /// Called per ready adapter; the network's own core marks the manager initialised.
+  void MediationAdapterConsent(const std::string& name);
+
+  // ---- consent (main thread) ----
+  void OnConsentInfoUpdated(std::optional<engine::FormError> error);
+  void LoadConsentForm();
+  void OnLoadConsentForm(std::shared_ptr<engine::ConsentForm> form, std::optional<engine::FormError> error);
+  void OnShowForm(std::optional<engine::FormError> error);
+
+  /// By-name operations (buttons, delayed calls, authored listeners).
+  static void RegisterOperations(engine::OpTable& t);
+
+private:
+  /// Lets SDK callbacks reach this manager only while it lives.
+  struct Gate {
+    std::mutex mutex;
+    AdmobAdsManager* self = nullptr;
+  };
+  using GatePtr = std::shared_ptr<Gate>;
+
+  void RequestConsentInfoUpdate();
+  void Create_MediumBannerView();
+  void BindSmallBannerEvents();
+  void BindMediumBannerEvents();
+  void OnSmallBannerLoaded();
+  void OnSmallBannerFailed(const engine::AdError& error);
+  void OnMediumBannerLoaded();
+  void OnMediumBannerFailed(const engine::AdError& error);
+  void RegisterInterstitialEvents(const std::shared_ptr<engine::InterstitialAd>& ad);
+  void RegisterRewardedEvents(const std::shared_ptr<engine::RewardedAd>& ad);
+  void RegisterAppOpenEvents(const std::shared_ptr<engine::AppOpenAd>& ad);
+  void ShowRewarded(bool setNotify, RewardUserDelegate notify);
+  /// The splash controller counts the privacy panel as accepted.
+  static void AcceptPrivacyOnSplash();
+  static bool Online();
+  /// Runs `fn` on the main thread at the next frame, if this manager still lives then.
+  static void OnMain(const GatePtr& gate, std::function<void(AdmobAdsManager&)> fn);
+  /// Reward from the network's worker: on to the main thread, so it is granted exactly once there.
+  static void OnRewardEarned(const engine::Reward& reward);
+
+  GatePtr gate_;
+};

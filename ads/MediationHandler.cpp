@@ -1,0 +1,3 @@
+#include "ads/MediationHandler.h"
+
+REGISTER_COMPONENT(MediationHandler)

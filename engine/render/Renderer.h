@@ -1,0 +1,54 @@
+#pragma once
+/// Draws the frame: every enabled camera in order of depth (sky or clear, shadowed opaque
+/// meshes, transparent meshes back to front, particles), then the user interface's draw list on
+/// top. Started once a window is open; headless runs never start it (visibility and particles
+/// run without it, so the game behaves the same).
+///
+///   engine::Window window;
+///   window.Open("Brawler");
+///   engine::Renderer::Start(window);    // draws and swaps at the frame's render step from now on
+///   ...
+///   engine::Renderer::SaveScreenshot("shot.png");
+///   engine::Renderer::Stop();
+#include <string>
+
+namespace engine {
+
+class Window;
+class Texture2D;
+
+/// What the last frame drew.
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;       ///< all passes
+  int triangles = 0;       ///< all passes
+  int shadowCasters = 0;   ///< meshes drawn into the shadow map
+  int meshesDrawn = 0;     ///< meshes drawn by cameras (after culling)
+  int particles = 0;
+  int uiBatches = 0;
+  int glErrors = 0;        ///< GL errors seen at the end of the frame (should stay 0)
+};
+
+class Renderer {
+public:
+  /// Makes the GL resources in the window's context and starts drawing at FrameHook::Render.
+  /// False (with an error line in the log) when the context cannot run the renderer.
+  static bool Start(Window& window);
+  /// Frees the GL resources (the context must still exist) and stops drawing.
+  static void Stop();
+  static bool started();
+
+  /// Draws the current state of the scene and the user interface into the window's back
+  /// buffer, without presenting it (the frame step draws and then swaps).
+  static void RenderFrame();
+  /// Draws as RenderFrame and reads the result back: RGBA8, rows top to bottom.
+  static bool Capture(Texture2D& out);
+  /// Draws as RenderFrame and writes the picture as a PNG; false with an error line on failure.
+  static bool SaveScreenshot(const std::string& path);
+
+  static const RenderStats& stats();
+  /// The context's OpenGL version and renderer strings ("4.5 (Core Profile) Mesa ...").
+  static std::string glDescription();
+};
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include "engine/render/Shaders.h"
+
+namespace engine {
+
+const char* const Shaders::litVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const Shaders::litFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform int uReceiveShadows;
+uniform vec3 uLightDir;      // the way the light travels
+uniform vec3 uLightColor;    // colour times intensity; black without a sun
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uFogMode;        // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;     // density, start, end
+uniform int uShadowOn;
+uniform mat4 uLightViewProj;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uShadowParams;  // strength, depth bias (0..1 depth), normal offset (m)
+uniform vec2 uShadowTexel;
+out vec4 fragColor;
+
+float SunVisibility(vec3 n) {
+  vec4 ls = uLightViewProj * vec4(vWorldPos + n * uShadowParams.z, 1.0);
+  vec3 c = ls.xyz / ls.w * 0.5 + 0.5;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float z = c.z - uShadowParams.y;
+  // Four bilinear comparison taps: a soft 4x4-texel edge.
+  float s = texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * uShadowTexel, z));
+  s += texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * uShadowTexel, z));
+  s += texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * uShadowTexel, z));
+  s += texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * uShadowTexel, z));
+  return s * 0.25;
+}
+
+void main() {
+  vec3 col = uColor.rgb;
+  if (uLit == 1) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    float sun = 1.0;
+    if (uShadowOn == 1 && uReceiveShadows == 1 && ndl > 0.0) sun = mix(1.0, SunVisibility(n), uShadowParams.x);
+    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+    col *= ambient + uLightColor * (ndl * sun);
+  }
+  col += uEmission;
+  if (uFogMode != 0) {
+    float d = length(vWorldPos - uCameraPos);
+    float f;
+    if (uFogMode == 1) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+    else if (uFogMode == 2) f = exp(-uFogParams.x * d);
+    else { float k = uFogParams.x * d; f = exp(-k * k); }
+    col = mix(uFogColor, col, f);
+  }
+  fragColor = vec4(col, uColor.a);
+}
+)";
+
+const char* const Shaders::depthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const Shaders::depthFragment = R"(
+void main() {}
+)";
+
+const char* const Shaders::skyVertex = R"(
+uniform mat3 uCameraRotation;
+uniform vec2 uTanHalfFov;  // x, y; zero for orthographic cameras
+out vec3 vDirection;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  // The view ray is linear in screen position, so the corners' rays interpolate exactly.
+  vDirection = uCameraRotation * vec3(p * uTanHalfFov, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
+}
+)";
+
+const char* const Shaders::skyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform int uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  float y = normalize(vDirection).y;
+  vec3 col = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(y)) : mix(uHorizon, uGround, sqrt(-y));
+  if (uFog == 1) {
+    float h = 1.0 - abs(y);
+    h *= h;
+    h *= h;
+    col = mix(col, uFogColor, h * h);
+  }
+  fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* const Shaders::particleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vCorner = aCorner;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const Shaders::particleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float r2 = dot(vCorner, vCorner);
+  float a = clamp(1.0 - r2, 0.0, 1.0);
+  if (a <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * a * a);
+}
+)";
+
+const char* const Shaders::uiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const Shaders::uiFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUV) * vColor; }
+)";
+
+}  // namespace engine

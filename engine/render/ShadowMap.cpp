@@ -1,0 +1,95 @@
+#include "engine/render/ShadowMap.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+
+namespace engine {
+namespace {
+constexpr float kCasterReach = 60.0f;  // m behind the box towards the light that may still cast into it
+}
+
+bool ShadowMap::Create(int resolution) {
+  Destroy();
+  resolution_ = std::clamp(resolution, 256, 4096);
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution_, resolution_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) Destroy();
+  return ok;
+}
+
+void ShadowMap::Destroy() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (texture_) glDeleteTextures(1, &texture_);
+  fbo_ = texture_ = 0;
+}
+
+void ShadowMap::Fit(const Camera& camera, const Light& light) {
+  // 1. The slice of the camera's view that gets shadows, as a sphere (its size does not change
+  //    when the camera turns, so texels keep their size).
+  Matrix4x4 camToWorld = glm::inverse(camera.worldToCameraMatrix());
+  float n = camera.nearClipPlane, f = std::min(camera.farClipPlane, std::max(n + 0.1f, light.shadowDistance));
+  float ty, tx;
+  if (camera.orthographic) {
+    ty = camera.orthographicSize;
+    tx = ty * camera.aspect();
+  } else {
+    ty = std::tan(0.5f * camera.fieldOfView * Mathf::Deg2Rad);
+    tx = ty * camera.aspect();
+  }
+  Vector3 corners[8];
+  for (int i = 0; i < 8; ++i) {
+    float z = (i & 4) ? f : n;
+    float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
+    Vector3 c = camera.orthographic ? Vector3(sx * tx, sy * ty, z) : Vector3(sx * tx * z, sy * ty * z, z);
+    corners[i] = Vector3(camToWorld * Vector4(c, 1.0f));
+  }
+  Vector3 centre(0.0f);
+  for (auto& c : corners) centre += c * 0.125f;
+  float radius = 0;
+  for (auto& c : corners) radius = std::max(radius, glm::length(c - centre));
+  radius = std::ceil(radius * 4.0f) / 4.0f;
+
+  // 2. The light's view, with the centre snapped to whole texels of the map.
+  Matrix4x4 lightRot = glm::mat4_cast(light.transform()->rotation());
+  Matrix4x4 toLight = glm::transpose(lightRot);
+  Vector3 lc(toLight * Vector4(centre, 1.0f));
+  float texelSize = 2.0f * radius / float(resolution_);
+  lc.x = std::floor(lc.x / texelSize) * texelSize;
+  lc.y = std::floor(lc.y / texelSize) * texelSize;
+  Matrix4x4 view = glm::translate(Matrix4x4(1.0f), -lc) * toLight;
+  float nearZ = -radius - kCasterReach, farZ = radius;
+  Matrix4x4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, nearZ, farZ);
+  viewProjection_ = proj * view;
+
+  // 3. Biases in this box's units.
+  depthBias_ = std::max(0.0f, light.shadowBias) / (farZ - nearZ);
+  normalOffset_ = std::max(0.0f, light.shadowNormalBias) * texelSize;
+}
+
+void ShadowMap::Begin() {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, resolution_, resolution_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace engine

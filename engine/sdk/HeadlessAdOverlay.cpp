@@ -1,0 +1,66 @@
+#include "engine/sdk/HeadlessAdOverlay.h"
+
+#include "engine/sdk/AdNetwork.h"
+
+namespace engine {
+
+HeadlessAdOverlay::HeadlessAdOverlay(float autoClose, std::string consentAnswer, float answerAfter)
+    : autoClose_(autoClose), answer_(std::move(consentAnswer)), answerAfter_(answerAfter) {}
+
+void HeadlessAdOverlay::OpenFullScreen(const FullScreenAdState& ad) {
+  fullScreenOpen_ = true;
+  ad_ = ad;
+  closeShownFor_ = 0;
+  tapped_ = false;
+  history_.push_back(std::string("open ") + AdFormatName(ad.format));
+}
+
+void HeadlessAdOverlay::UpdateFullScreen(const FullScreenAdState& ad) {
+  if (ad.rewarded && !ad_.rewarded) history_.push_back("reward");
+  ad_ = ad;
+}
+
+void HeadlessAdOverlay::CloseFullScreen() {
+  fullScreenOpen_ = false;
+  history_.push_back("close");
+}
+
+void HeadlessAdOverlay::OpenConsentForm(const ConsentFormState&) {
+  formOpen_ = true;
+  formOpenFor_ = 0;
+  history_.push_back("form open");
+}
+
+void HeadlessAdOverlay::CloseConsentForm() {
+  formOpen_ = false;
+  history_.push_back("form close");
+}
+
+void HeadlessAdOverlay::BannerChanged(const BannerState& banner) {
+  if (banner.destroyed)
+    banners_.erase(banner.id);
+  else
+    banners_[banner.id] = banner;
+}
+
+int HeadlessAdOverlay::visibleBannerCount() const {
+  int n = 0;
+  for (auto& [id, b] : banners_) n += b.visible;
+  return n;
+}
+
+void HeadlessAdOverlay::Tick(float realSeconds) {
+  if (fullScreenOpen_ && ad_.closeVisible && autoClose_ >= 0 && !tapped_) {
+    closeShownFor_ += realSeconds;
+    if (closeShownFor_ + 1e-4f >= autoClose_) {
+      tapped_ = true;
+      AdNetwork::TapClose();
+    }
+  }
+  if (formOpen_ && !answer_.empty()) {
+    formOpenFor_ += realSeconds;
+    if (formOpenFor_ + 1e-4f >= answerAfter_) AdNetwork::TapConsent(answer_ == "accept");
+  }
+}
+
+}  // namespace engine

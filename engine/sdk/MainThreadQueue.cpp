@@ -1,0 +1,57 @@
+#include "engine/sdk/MainThreadQueue.h"
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace engine {
+namespace {
+struct QueueState {
+  std::mutex mutex;
+  std::deque<std::function<void()>> items;
+  std::thread::id mainThread = std::this_thread::get_id();
+};
+QueueState& Q() {
+  static QueueState q;
+  return q;
+}
+// The library is loaded by the main thread before main() runs: remember it.
+[[maybe_unused]] const bool g_mainThreadKnown = (Q(), true);
+}  // namespace
+
+void MainThreadQueue::Enqueue(std::function<void()> fn) {
+  if (!fn) return;
+  auto& q = Q();
+  std::lock_guard lock(q.mutex);
+  q.items.push_back(std::move(fn));
+}
+
+size_t MainThreadQueue::Drain() {
+  std::deque<std::function<void()>> batch;
+  {
+    auto& q = Q();
+    std::lock_guard lock(q.mutex);
+    batch.swap(q.items);
+  }
+  for (auto& fn : batch) fn();
+  return batch.size();
+}
+
+size_t MainThreadQueue::Pending() {
+  auto& q = Q();
+  std::lock_guard lock(q.mutex);
+  return q.items.size();
+}
+
+void MainThreadQueue::Clear() {
+  std::deque<std::function<void()>> dropped;
+  auto& q = Q();
+  {
+    std::lock_guard lock(q.mutex);
+    dropped.swap(q.items);
+  }
+}
+
+bool MainThreadQueue::IsMainThread() { return std::this_thread::get_id() == Q().mainThread; }
+
+}  // namespace engine

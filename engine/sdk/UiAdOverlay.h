@@ -1,0 +1,44 @@
+#pragma once
+/// The overlay drawn with the user interface: a canvas above everything (kept across scene loads)
+/// with the full-screen ad panel (headline, countdown, close and skip buttons, the ad itself as
+/// a button that counts a click), the consent form (title, message, Accept, Decline) and one box
+/// per visible banner. Its buttons answer through AdNetwork::TapClose / TapAd / TapConsent, so
+/// a player's taps (or the headless runner's taps by object path) drive it:
+///   AdOverlay/FullScreen/Close, AdOverlay/FullScreen/Skip, AdOverlay/FullScreen/Ad,
+///   AdOverlay/ConsentForm/Accept, AdOverlay/ConsentForm/Decline.
+#include <cstdint>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/sdk/AdOverlayView.h"
+
+namespace engine {
+
+class Text;
+
+class UiAdOverlay : public AdOverlayView {
+public:
+  /// Canvas units of the reference canvas per banner dp (1920 units across `screenWidthDp`).
+  explicit UiAdOverlay(int screenWidthDp = 960);
+
+  void OpenFullScreen(const FullScreenAdState& ad) override;
+  void UpdateFullScreen(const FullScreenAdState& ad) override;
+  void CloseFullScreen() override;
+  void OpenConsentForm(const ConsentFormState& form) override;
+  void CloseConsentForm() override;
+  void BannerChanged(const BannerState& banner) override;
+
+  /// The overlay's root object (built on first use, again after a reset of the world).
+  GameObject* root();
+
+private:
+  void Build();
+  void Show(const FullScreenAdState& ad);
+
+  float unitsPerDp_;
+  Ref<GameObject> root_, fullScreen_, closeButton_, skipButton_, form_, banners_;
+  Ref<Text> headline_, countdown_, formTitle_, formMessage_;
+  std::map<uint64_t, Ref<GameObject>> bannerBoxes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Button)
+
+void Button::Press() {
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData& e) {
+  if (e.button != InputButton::Left) return;
+  Press();
+}
+
+void Button::OnSubmit(BaseEventData&) { Press(); }
+
+}  // namespace engine

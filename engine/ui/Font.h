@@ -1,0 +1,60 @@
+#pragma once
+/// A TrueType font whose glyphs are baked, per pixel size, into one atlas texture on first use.
+/// Content names a font as a JSON asset {"type": "Font", "file": "/path/to/font.ttf"}; text
+/// without a font uses the default sans (DejaVu, from the fonts-dejavu-core package).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Texture2D;
+
+class Font : public Asset {
+  ASSET(Font, Asset)
+public:
+  std::string file;  ///< TrueType file: absolute, or relative to the working folder
+  FIELDS(file)
+
+  Font();
+  ~Font() override;
+
+  bool OnLoaded(std::string& error) override { return LoadFromFile(file, error); }
+  bool LoadFromFile(const std::string& path, std::string& error);
+  bool LoadFromMemory(std::vector<uint8_t> data, std::string& error);
+  bool loaded() const;
+
+  /// The default fonts: DejaVuSans and DejaVuSans-Bold. nullptr (logged once) when missing.
+  static std::shared_ptr<Font> Default(bool bold = false);
+
+  /// A glyph at a pixel size: box relative to the pen on the baseline (pixels, y down), advance,
+  /// and its place in the atlas (0..1, v down).
+  struct Glyph {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float advance = 0;
+    Vector2 uv0{0.0f}, uv1{0.0f};
+  };
+  /// Vertical metrics at a pixel size (descent is negative).
+  struct Metrics {
+    float ascent = 0, descent = 0, lineGap = 0;
+  };
+
+  /// The glyph of a code point at an em size in pixels; bakes the size (or the glyph) into the
+  /// atlas the first time. Code points the font lacks give its '?' (or nullptr).
+  const Glyph* GetGlyph(uint32_t codepoint, int pixelSize);
+  Metrics GetMetrics(int pixelSize) const;
+  /// The atlas every glyph of this font is drawn from (white, glyph coverage in alpha).
+  const Texture2D* atlas() const;
+  /// Changes whenever the atlas is rebuilt; layouts made before must be made again.
+  uint32_t atlasGeneration() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "streetfight/AudioPlayer.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "streetfight/GameSettings.h"
+#include "streetfight/GlobalAudioPlayer.h"
+#include "streetfight/TimeToLive.h"
+
+using namespace engine;
+
+REGISTER_COMPONENT(Kelbrawl::AudioPlayer)
+
+namespace Kelbrawl {
+
+void AudioPlayer::Awake() {
+  GlobalAudioPlayer::audioPlayer = Ref<AudioPlayer>(this);
+  source = Ref<AudioSource>(GetComponent<AudioSource>());
+  if (auto settings = GameSettings::Load()) {
+    musicVolume = settings->MusicVolume;
+    sfxVolume = settings->SFXVolume;
+  }
+}
+
+const std::shared_ptr<AudioClip>* AudioPlayer::RandomClip(const AudioItem& item) const {
+  if (item.clip.empty()) return nullptr;
+  int i = Random::Range(0, int(item.clip.size()));
+  return &item.clip[size_t(i)];
+}
+
+void AudioPlayer::playSFX(const std::string& name) {
+  bool found = false;
+  for (AudioItem& item : AudioList) {
+    if (item.name != name) continue;
+    found = true;
+    const auto* clip = RandomClip(item);
+    if (!source) continue;
+    if (clip && *clip) source->PlayOneShot(*clip);
+    source->volume = sfxVolume * item.volume;
+    source->loop = item.loop;
+  }
+  if (!found) Debug::Log("no sfx found with name: " + name);
+}
+
+void AudioPlayer::playSFXAtPosition(const std::string& name, Vector3 position) {
+  playSFXAtPosition(name, position, transform()->root());
+}
+
+void AudioPlayer::playSFXAtPosition(const std::string& name, Vector3 position, Transform* parent) {
+  bool found = false;
+  for (AudioItem& item : AudioList) {
+    if (item.name != name) continue;
+    found = true;
+    // 1. a frequent sound waits its minimum time; the whole call ends then
+    if (item.played && Time::time - item.lastTimePlayed < item.MinTimeBetweenCall) return;
+    // 2. remember the time, pick a variant
+    item.played = true;
+    item.lastTimePlayed = Time::time;
+    const auto* picked = RandomClip(item);
+    std::shared_ptr<AudioClip> clip = picked ? *picked : nullptr;
+    // 3. one positional object per play
+    GameObject* go = GameObject::Create(name);
+    if (parent) go->transform()->SetParent(parent, false);
+    go->transform()->SetPosition(position);
+    auto* s = go->AddComponent<AudioSource>();
+    s->playOnAwake = false;
+    s->clip = clip;
+    s->spatialBlend = 1.0f;
+    s->minDistance = 4.0f;
+    s->volume = item.volume * sfxVolume;
+    if (source) s->outputAudioMixerGroup = source->outputAudioMixerGroup;
+    s->loop = item.loop;
+    s->Play();
+    // 4. a one-off sound removes itself when its clip has played
+    if (!item.loop && clip) go->AddComponent<TimeToLive>()->LifeTime = clip->length();
+  }
+  if (!found) Debug::Log("no sfx found with name: " + name);
+}
+
+void AudioPlayer::playMusic(const std::string& name) {
+  GameObject* go = GameObject::Create("Music");
+  auto* s = go->AddComponent<AudioSource>();
+  s->playOnAwake = false;
+  for (const AudioItem& item : AudioList) {
+    if (item.name != name) continue;
+    s->clip = item.clip.empty() ? nullptr : item.clip.front();
+    s->loop = true;
+    s->volume = item.volume * musicVolume;
+    s->Play();
+  }
+}
+
+}  // namespace Kelbrawl

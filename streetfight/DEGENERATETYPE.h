@@ -1,0 +1,8 @@
+#pragma once
+/// How a carried weapon wears out.
+#include <cstdint>
+
+enum class DEGENERATETYPE : int32_t {
+  DEGENERATEONUSE = 0,  ///< each use wears the weapon
+  DEGENERATEONHIT = 1,  ///< each use that hits wears it
+};

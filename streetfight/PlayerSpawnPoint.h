@@ -1,0 +1,14 @@
+#pragma once
+/// Creates the player's fighter at this spot when the level starts.
+#include "engine/core/GameObject.h"
+
+class PlayerSpawnPoint : public engine::Behaviour {
+  COMPONENT(PlayerSpawnPoint, engine::Behaviour)
+public:
+  engine::Ref<engine::GameObject> defaultPlayerTemplate;  ///< the fighter's template
+  FIELDS(defaultPlayerTemplate)
+
+  void Awake() override;
+  /// Copies `playerTemplate` to this position (keeping its rotation) and activates it.
+  engine::GameObject* LoadPlayer(engine::GameObject* playerTemplate);
+};

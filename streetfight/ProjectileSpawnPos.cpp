@@ -1,0 +1,3 @@
+#include "streetfight/ProjectileSpawnPos.h"
+
+REGISTER_COMPONENT(ProjectileSpawnPos)

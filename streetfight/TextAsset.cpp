@@ -1,0 +1,3 @@
+#include "streetfight/TextAsset.h"
+
+REGISTER_ASSET(TextAsset)

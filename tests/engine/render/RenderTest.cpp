@@ -1,0 +1,343 @@
+// Real frames drawn offscreen (SDL_VIDEODRIVER=offscreen: Mesa on EGL, no display), checked by
+// their pixels where something must be. A machine that cannot make the GL context fails here.
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/core/Texture2D.h"
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/core/PlatformEvents.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugOverlay.h"
+#include "engine/render/DevScene.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawList.h"
+
+using namespace engine;
+
+namespace {
+
+struct Pixel {
+  int r, g, b;
+  float luma() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+};
+std::ostream& operator<<(std::ostream& o, const Pixel& p) { return o << "rgb(" << p.r << "," << p.g << "," << p.b << ")"; }
+
+class Render : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Engine::Reset();
+    UIDrawList::Current().Clear();
+    ASSERT_TRUE(window.Open("render test", 1280, 720, true)) << window.lastError();
+    ASSERT_TRUE(Renderer::Start(window)) << "the renderer cannot run on " << Renderer::glDescription();
+  }
+  void TearDown() override {
+    Renderer::Stop();
+    window.Close();
+  }
+  /// Runs frames of game time (particles move, the window presents).
+  void Run(float seconds) {
+    for (int i = 0, n = int(seconds * 60 + 0.5f); i < n; ++i) Engine::Frame(1.0f / 60.0f);
+  }
+  /// Draws the current state and reads it back.
+  void Grab() {
+    ASSERT_TRUE(Renderer::Capture(frame));
+    ASSERT_EQ(Renderer::stats().glErrors, 0);
+  }
+  /// The pixel at screen point (x, y): pixels from the bottom left, as Camera reports them.
+  Pixel At(float x, float y) const {
+    int px = std::clamp(int(x), 0, frame.width - 1), py = std::clamp(frame.height - 1 - int(y), 0, frame.height - 1);
+    const uint8_t* p = &frame.pixels[(size_t(py) * size_t(frame.width) + size_t(px)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  Pixel AtWorld(const Camera& cam, const Vector3& world) const {
+    Vector3 s = cam.WorldToScreenPoint(world);
+    return At(s.x, s.y);
+  }
+  /// A coloured rectangle in window pixels (origin top left) added to the frame's UI list.
+  static void UIRect(float x, float y, float w, float h, const Color& c, const Texture2D* tex = nullptr,
+                     float clipX = 0, float clipY = 0, float clipW = 0, float clipH = 0) {
+    UIDrawList& l = UIDrawList::Current();
+    uint32_t base = uint32_t(l.vertices.size()), first = uint32_t(l.indices.size());
+    l.vertices.push_back({{x, y}, {0, 0}, c});
+    l.vertices.push_back({{x + w, y}, {1, 0}, c});
+    l.vertices.push_back({{x + w, y + h}, {1, 1}, c});
+    l.vertices.push_back({{x, y + h}, {0, 1}, c});
+    l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    l.batches.push_back({tex, first, 6, clipX, clipY, clipW, clipH});
+  }
+  /// Pixel at window point (origin top left).
+  Pixel AtWindow(int x, int y) const { return At(float(x), float(frame.height - 1 - y)); }
+
+  Window window;
+  Texture2D frame;
+};
+
+TEST_F(Render, OffscreenWindowGivesACoreContextOfTheRequestedSize) {
+  EXPECT_EQ(window.api(), GraphicsApi::OpenGL33Core);
+  EXPECT_EQ(window.drawableWidth(), 1280);
+  EXPECT_EQ(window.drawableHeight(), 720);
+  EXPECT_EQ(Screen::width, 1280);
+  EXPECT_EQ(Screen::height, 720);
+  EXPECT_NE(Renderer::glDescription().find("Core"), std::string::npos) << Renderer::glDescription();
+}
+
+TEST_F(Render, DevSceneShowsSkyLitGroundShadowAndParticles) {
+  DevScene d = BuildDevScene();
+  Run(1.0f);
+  Grab();
+  const Camera& cam = *d.camera;
+
+  // Sky: the top middle of the screen, blue above pale.
+  Pixel top = At(640, 715), nearHorizon = At(640, 470);
+  EXPECT_GT(top.b, top.r + 40) << top;
+  EXPECT_GT(nearHorizon.luma(), top.luma()) << nearHorizon << " vs " << top;
+
+  // The torso of the first mannequin, and the point of the ground its shadow falls on.
+  Transform* chest = d.mannequins[0]->transform()->FindDeep("Chest");
+  ASSERT_NE(chest, nullptr);
+  Vector3 c = chest->TransformPoint({0, 0.16f, 0});
+  Vector3 l = d.sun->transform()->forward();
+  Vector3 shadowSpot = c + l * (c.y / -l.y);
+  Vector3 litSpot(c.x, 0, c.z - 1.6f);  // in front of it, towards the camera
+  Pixel shadow = AtWorld(cam, shadowSpot), lit = AtWorld(cam, litSpot);
+  // Lit ground is the ground's colour (green over blue), bright; the shadow is the same hue, darker.
+  EXPECT_GT(lit.g, lit.b) << lit;
+  EXPECT_GT(lit.luma(), 110) << lit;
+  EXPECT_LT(shadow.luma(), lit.luma() * 0.75f) << shadow << " vs lit " << lit;
+  EXPECT_GT(shadow.luma(), 25) << "ambient light still reaches the shadow: " << shadow;
+
+  // The mannequin itself covers its torso's pixel in its own colour (red).
+  Pixel torso = AtWorld(cam, chest->TransformPoint({0, 0.16f, -0.13f}));
+  EXPECT_GT(torso.r, torso.g + 40) << torso;
+
+  EXPECT_GT(d.sparks->particleCount(), 0);
+  EXPECT_GT(Renderer::stats().particles, 0);
+  EXPECT_GT(Renderer::stats().shadowCasters, 20);
+
+  // The developer canvas on top: the button's blue beside its label, the joystick's white knob.
+  auto inside = [&](const char* path, float u, float v) {
+    GameObject* go = GameObject::Find(path);
+    EXPECT_NE(go, nullptr) << path;
+    RectTransform* rt = go ? RectTransform::Find(go) : nullptr;
+    if (!rt) return Pixel{-1, -1, -1};
+    Vector3 c[4];
+    rt->GetWorldCorners(c);  // screen pixels, lower left first
+    return At(c[0].x + (c[2].x - c[0].x) * u, c[0].y + (c[2].y - c[0].y) * v);
+  };
+  Pixel button = inside("Dev/UI/DevCanvas/Button", 0.08f, 0.15f);
+  EXPECT_GT(button.b, 200) << button;
+  EXPECT_LT(button.r, 90) << button;
+  Pixel knob = inside("Dev/UI/DevCanvas/Joystick/Knob", 0.5f, 0.5f);
+  EXPECT_GT(knob.luma(), 235) << knob;
+  EXPECT_GE(Renderer::stats().uiBatches, 1);
+}
+
+TEST_F(Render, UserInterfaceDrawsOverTheSceneWithTexturesBlendingAndClipping) {
+  DevScene d = BuildDevScene();
+  Run(0.1f);
+  UIDrawList::Current().Clear();
+  Grab();
+  Pixel scene = AtWindow(800, 150), sceneRight = AtWindow(1150, 150);
+
+  // Packed with other textures (filtered) or on its own (nearest texels): the same picture.
+  for (bool linear : {true, false}) {
+    SCOPED_TRACE(linear ? "filtered texture" : "nearest-texel texture");
+    Texture2D checker, other;
+    checker.Resize(2, 2);
+    checker.linearFilter = linear;
+    const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    std::copy(px, px + 16, checker.pixels.begin());
+    other.Resize(8, 8);
+    for (size_t i = 0; i < other.pixels.size(); ++i) other.pixels[i] = i % 4 == 3 ? 255 : 40;
+    UIDrawList::Current().Clear();
+    UIRect(100, 100, 200, 100, {1, 0, 1, 1});                              // opaque magenta
+    UIRect(400, 100, 200, 200, Color::White(), &checker);                  // red | green over blue | white
+    UIRect(700, 100, 200, 100, {0, 0, 0, 0.5f});                           // half-transparent black
+    UIRect(1000, 100, 200, 100, {1, 1, 0, 1}, nullptr, 1000, 100, 100, 100);  // clipped to its left half
+    UIRect(100, 400, 50, 50, Color::White(), &other);
+    Grab();
+    struct Case {
+      const char* what;
+      int x, y;
+      Pixel want;
+    } cases[] = {
+        {"plain colour", 150, 150, {255, 0, 255}},
+        {"texel top left", 450, 150, {255, 0, 0}},
+        {"texel top right", 550, 150, {0, 255, 0}},
+        {"texel bottom left", 450, 250, {0, 0, 255}},
+        {"texel bottom right", 550, 250, {255, 255, 255}},
+        {"clip keeps the inside", 1050, 150, {255, 255, 0}},
+        {"clip drops the outside", 1150, 150, sceneRight},
+        {"half black halves the scene", 800, 150, {scene.r / 2, scene.g / 2, scene.b / 2}},
+        {"another texture", 125, 425, {40, 40, 40}},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.what);
+      Pixel p = AtWindow(k.x, k.y);
+      EXPECT_NEAR(p.r, k.want.r, 2);
+      EXPECT_NEAR(p.g, k.want.g, 2);
+      EXPECT_NEAR(p.b, k.want.b, 2);
+    }
+    // Filtered textures share one draw with the plain colours; a nearest-texel one needs its own.
+    EXPECT_EQ(Renderer::stats().uiBatches, linear ? 1 : 3);
+
+    // Changed pixels with a new version are uploaded again.
+    checker.pixels[0] = 0;
+    checker.pixels[2] = 255;
+    ++checker.version;
+    Grab();
+    Pixel p = AtWindow(450, 150);
+    EXPECT_NEAR(p.r, 0, 2);
+    EXPECT_NEAR(p.b, 255, 2);
+  }
+  UIDrawList::Current().Clear();
+}
+
+TEST_F(Render, ScreenshotIsAPngOfTheWindowSize) {
+  BuildDevScene();
+  Run(0.5f);
+  std::string path = (std::filesystem::temp_directory_path() / "brawler_render_test_shot.png").string();
+  std::remove(path.c_str());
+  ASSERT_TRUE(Renderer::SaveScreenshot(path));
+  int w = 0, h = 0, n = 0;
+  unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(img, nullptr) << stbi_failure_reason();
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  // Top rows are sky (blue), bottom rows ground (not blue): the image is not upside down.
+  const unsigned char* topPx = img + (size_t(5) * 1280 + 640) * 3;
+  const unsigned char* bottomPx = img + (size_t(714) * 1280 + 640) * 3;
+  EXPECT_GT(topPx[2], topPx[0] + 40);
+  EXPECT_GT(bottomPx[1], bottomPx[2]);
+  stbi_image_free(img);
+  std::remove(path.c_str());
+}
+
+TEST_F(Render, DebugOverlayTogglesAndDrawsOverTheFrame) {
+  DevScene d = BuildDevScene();
+  Run(0.1f);
+  ASSERT_TRUE(DebugOverlay::started());
+  EXPECT_FALSE(DebugOverlay::visible());
+  auto overlayPixel = [] {
+    // The frame as the window shows it: scene, user interface, then the overlay.
+    Renderer::RenderFrame();
+    DebugOverlay::Draw();
+    uint8_t px[4] = {};
+    glReadPixels(40, 720 - 1 - 40, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);  // inside the "Frame" window
+    return Pixel{px[0], px[1], px[2]};
+  };
+  Pixel sky = overlayPixel();
+  EXPECT_GT(sky.luma(), 120) << "hidden: the sky shows there " << sky;
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F1;
+  PlatformEvents::Dispatch(key);
+  EXPECT_TRUE(DebugOverlay::visible());
+  DebugOverlay::Select(d.mannequins[0]);  // the inspector shows its fields too
+  Run(0.05f);
+  Pixel panel = overlayPixel();
+  EXPECT_LT(panel.luma(), 60) << "the stats window's dark panel " << panel;
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_GT(DebugOverlay::lastFrame().frame, 0.0f);
+  EXPECT_GT(DebugOverlay::lastFrame().render, 0.0f);
+  // The overlay restores what it changes: the next frame draws as before.
+  Grab();
+  EXPECT_GT(At(640, 715).b, At(640, 715).r + 40);
+
+  // Three fingers at once hide it again; two, lifted and put back, do not count as three.
+  auto finger = [](Uint32 type, SDL_FingerID id) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    PlatformEvents::Dispatch(e);
+  };
+  finger(SDL_FINGERDOWN, 1);
+  finger(SDL_FINGERDOWN, 2);
+  finger(SDL_FINGERUP, 2);
+  finger(SDL_FINGERDOWN, 3);
+  EXPECT_TRUE(DebugOverlay::visible());
+  finger(SDL_FINGERDOWN, 4);
+  EXPECT_FALSE(DebugOverlay::visible());
+  Pixel hidden = overlayPixel();
+  EXPECT_NEAR(hidden.luma(), sky.luma(), 3.0f);
+}
+
+// Phones run OpenGL ES 3.0: the same shader sources must compile there and draw the same scene.
+TEST(RenderContexts, TheSameShadersRunOnOpenGLES30) {
+  Engine::Reset();
+  Window window;
+  ASSERT_TRUE(window.Open("es test", 640, 360, true, GraphicsApi::OpenGLES30)) << window.lastError();
+  EXPECT_EQ(window.api(), GraphicsApi::OpenGLES30);
+  LogCapture log;
+  ASSERT_TRUE(Renderer::Start(window)) << (log.lines().empty() ? "" : log.lines().back().text);
+  EXPECT_NE(Renderer::glDescription().find("OpenGL ES"), std::string::npos) << Renderer::glDescription();
+  DevScene d = BuildDevScene();
+  Engine::Frame(1.0f / 60.0f);
+  Texture2D img;
+  ASSERT_TRUE(Renderer::Capture(img));
+  EXPECT_EQ(Renderer::stats().glErrors, 0);
+  const uint8_t* sky = &img.pixels[(size_t(2) * 640 + 320) * 4];
+  const uint8_t* ground = &img.pixels[(size_t(350) * 640 + 320) * 4];
+  EXPECT_GT(sky[2], sky[0] + 40);
+  EXPECT_GT(ground[1], ground[2]);
+  Renderer::Stop();
+}
+
+// Meshes keep their GPU copies between frames; a new context must get new ones, and a window
+// closed before the renderer stops must not take the program down with it.
+TEST(RenderContexts, ARestartedRendererUploadsAgainAfterItsWindowClosed) {
+  Engine::Reset();
+  BuildDevScene();
+  Texture2D first, second;
+  {
+    Window window;
+    ASSERT_TRUE(window.Open("first", 320, 180, true)) << window.lastError();
+    ASSERT_TRUE(Renderer::Start(window));
+    ASSERT_TRUE(Renderer::Capture(first));
+    window.Close();
+    EXPECT_FALSE(Renderer::Capture(first)) << "no context: nothing to draw";
+    Renderer::Stop();
+  }
+  Window window;
+  ASSERT_TRUE(window.Open("second", 320, 180, true)) << window.lastError();
+  ASSERT_TRUE(Renderer::Start(window));
+  ASSERT_TRUE(Renderer::Capture(second));
+  EXPECT_EQ(Renderer::stats().glErrors, 0);
+  EXPECT_GT(Renderer::stats().meshesDrawn, 20);
+  ASSERT_TRUE(Renderer::Capture(first));  // again, with the meshes uploaded
+  EXPECT_EQ(first.pixels, second.pixels);
+  Renderer::Stop();
+}
+
+// A headless run opens no window: the scene still runs (visibility, particles), and asking
+// for a picture says why there is none.
+TEST(RenderContexts, HeadlessRunsNeedNoWindow) {
+  Engine::Reset();
+  Screen::SetSize(1920, 1080);
+  DevScene d = BuildDevScene();
+  for (int i = 0; i < 60; ++i) Engine::Frame(1.0f / 60.0f);
+  EXPECT_FALSE(Renderer::started());
+  EXPECT_EQ(Window::main(), nullptr);
+  EXPECT_TRUE(d.ground->isVisible());
+  EXPECT_GT(d.sparks->particleCount(), 0);
+  LogCapture log;
+  EXPECT_FALSE(Renderer::SaveScreenshot("/tmp/never.png"));
+  EXPECT_EQ(log.Count(LogLevel::Error, "Did you call Renderer::Start"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "SdkFixture.h"
+#include "engine/sdk/InterstitialAd.h"
+#include "engine/sdk/BannerView.h"
+#include "engine/sdk/ConsentForm.h"
+#include "engine/sdk/RewardedAd.h"
+#include "engine/sdk/UiAdOverlay.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+class UiAdOverlayTest : public sdk_testing::SdkTest {
+protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>(960));
+  }
+  static GameObject* Find(const char* path) { return GameObject::Find(path); }
+  static void Press(const char* path) {
+    GameObject* go = Find(path);
+    ASSERT_TRUE(go) << path;
+    go->GetComponent<Button>()->Press();
+  }
+};
+
+TEST_F(UiAdOverlayTest, TheRewardedPanelShowsTheCountdownThenTheCloseButtonWhichClosesIt) {
+  AdNetwork::settings().overlay.rewardedCountdown = 1;
+  std::shared_ptr<RewardedAd> ad;
+  RewardedAd::Load("unit/rewarded", AdRequest{}, [&](std::shared_ptr<RewardedAd> a, std::optional<AdError>) { ad = a; });
+  Frames(1);
+  ASSERT_TRUE(ad);
+  std::atomic<int> rewards{0};
+  ad->Show([&](Reward) { ++rewards; });
+  Frames(1);
+  GameObject* panel = Find("AdOverlay/FullScreen");
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  EXPECT_EQ(panel->scene(), World::dontDestroyScene());
+  EXPECT_GT(Find("AdOverlay")->GetComponent<Canvas>()->sortingOrder, 100) << "drawn above the game";
+  EXPECT_EQ(Find("AdOverlay/FullScreen/Countdown")->GetComponent<Text>()->text, "Reward in 1 s");
+  EXPECT_TRUE(Find("AdOverlay/FullScreen/Skip"));
+  EXPECT_FALSE(Find("AdOverlay/FullScreen/Close")) << "no close button before the reward";
+  Frames(10);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(Find("AdOverlay/FullScreen/Countdown")->GetComponent<Text>()->text, "Reward granted");
+  Press("AdOverlay/FullScreen/Close");
+  Frames(1);
+  EXPECT_FALSE(AdNetwork::fullScreenShowing());
+  EXPECT_FALSE(Find("AdOverlay/FullScreen"));
+}
+
+TEST_F(UiAdOverlayTest, TheConsentFormIsAnsweredByItsButtons) {
+  AdNetwork::settings().consent.region = "EEA";
+  ConsentInformation::Update({}, nullptr);
+  Frames(1);
+  std::shared_ptr<ConsentForm> form;
+  ConsentForm::Load([&](std::shared_ptr<ConsentForm> f, std::optional<FormError>) { form = f; });
+  Frames(1);
+  ASSERT_TRUE(form);
+  std::atomic<int> answered{0};
+  form->Show([&](std::optional<FormError>) { ++answered; });
+  Frames(1);
+  ASSERT_TRUE(Find("AdOverlay/ConsentForm/Card/Title"));
+  EXPECT_EQ(Find("AdOverlay/ConsentForm/Card/Title")->GetComponent<Text>()->text, "Your privacy");
+  Press("AdOverlay/ConsentForm/Accept");
+  Frames(1);
+  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(ConsentInformation::storedAnswer(), "accept");
+  EXPECT_FALSE(Find("AdOverlay/ConsentForm"));
+}
+
+TEST_F(UiAdOverlayTest, BannersAreBoxesAtTheirPositionsWhileVisible) {
+  auto top = BannerView::Create("unit/banner", AdSize::AnchoredAdaptive(AdSize::FullWidth), AdPosition::Top);
+  auto mrec = BannerView::Create("unit/mrec", AdSize::MediumRectangle(), AdPosition::BottomLeft);
+  top->LoadAd(AdRequest{});
+  mrec->LoadAd(AdRequest{});
+  Frames(1);
+  std::vector<GameObject*> boxes;
+  for (Transform* t : Find("AdOverlay/Banners")->transform()->children()) boxes.push_back(t->gameObject());
+  ASSERT_EQ(boxes.size(), 2u);
+  for (GameObject* b : boxes) EXPECT_TRUE(b->activeSelf());
+  RectTransform* topRect = RectTransform::Find(boxes[0]);
+  RectTransform* mrecRect = RectTransform::Find(boxes[1]);
+  EXPECT_EQ(topRect->anchorMin(), Vector2(0.5f, 1.0f));
+  EXPECT_EQ(topRect->sizeDelta(), Vector2(1920.0f, 180.0f)) << "full width of the reference canvas";
+  EXPECT_EQ(mrecRect->anchorMin(), Vector2(0.0f, 0.0f));
+  EXPECT_EQ(mrecRect->sizeDelta(), Vector2(600.0f, 500.0f));
+  mrec->Hide();
+  Frames(1);
+  EXPECT_FALSE(boxes[1]->activeSelf());
+  top->Destroy();
+  Frames(2);
+  EXPECT_EQ(Find("AdOverlay/Banners")->transform()->children().size(), 1u);
+}
+
+}  // namespace

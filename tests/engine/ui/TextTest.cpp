@@ -1,0 +1,182 @@
+// Text layout with the default font: line breaks, wrap, truncation, alignment and best fit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/TextGenerator.h"
+
+using namespace engine;
+
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    font = Font::Default();
+    ASSERT_TRUE(font && font->loaded()) << "the default font comes from fonts-dejavu-core";
+  }
+  TextGenerationSettings Settings(Rect rect, int size = 20) const {
+    TextGenerationSettings s;
+    s.font = font.get();
+    s.fontSize = size;
+    s.rect = rect;
+    return s;
+  }
+  /// Width of a string on one line.
+  float Width(const std::string& text, int size = 20) {
+    TextGenerationSettings s = Settings(Rect(0, 0, 1e6f, 1e6f), size);
+    s.horizontalOverflow = HorizontalWrapMode::Overflow;
+    TextGenerator g;
+    g.Populate(text, s);
+    return g.contentWidth();
+  }
+  static std::vector<std::string> Lines(const TextGenerator& g, const std::string& text) {
+    std::vector<std::string> out;
+    for (const TextLine& l : g.lines()) out.push_back(text.substr(l.begin, l.end - l.begin));
+    return out;
+  }
+  std::shared_ptr<Font> font;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(TextLayoutTest, LinesBreakAtNewLinesAndWrapAtSpacesOrInsideLongWords) {
+  struct Case {
+    const char* what;
+    std::string text;
+    float width;  // of the rectangle
+    HorizontalWrapMode wrap;
+    Strings lines;
+  } cases[] = {
+      {"new lines", "a\nb\n\nc", 1000, HorizontalWrapMode::Wrap, {"a", "b", "", "c"}},
+      {"wraps at the last space that fits",
+       "aaaa bbbb cccc dddd",
+       std::max(Width("aaaa bbbb"), Width("cccc dddd")) + 1,
+       HorizontalWrapMode::Wrap,
+       {"aaaa bbbb", "cccc dddd"}},
+      {"a word longer than the line",
+       "abcdefghij",
+       Width("abcde") + 0.5f,
+       HorizontalWrapMode::Wrap,
+       {"abcde", "fghij"}},
+      {"overflow keeps one line",
+       "aaaa bbbb cccc dddd",
+       Width("aaaa"),
+       HorizontalWrapMode::Overflow,
+       {"aaaa bbbb cccc dddd"}},
+      {"wrap and new line together",
+       "aaaa bbbb\ncc",
+       std::max(Width("aaaa"), Width("bbbb")) + 1,
+       HorizontalWrapMode::Wrap,
+       {"aaaa", "bbbb", "cc"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TextGenerationSettings s = Settings(Rect(0, 0, k.width, 1000));
+    s.horizontalOverflow = k.wrap;
+    TextGenerator g;
+    g.Populate(k.text, s);
+    EXPECT_EQ(Lines(g, k.text), k.lines);
+    if (k.wrap == HorizontalWrapMode::Wrap) {
+      for (const TextLine& l : g.lines()) EXPECT_LE(l.width, k.width + 1e-3f);
+    }
+  }
+}
+
+TEST_F(TextLayoutTest, LinesThatDoNotFitAreTruncatedUnlessVerticalOverflow) {
+  TextGenerationSettings s = Settings(Rect(0, 0, 500, 1000));
+  TextGenerator one;
+  one.Populate("a\nb", s);
+  float pitch = one.lines()[0].baseline - one.lines()[1].baseline;  // line height
+  float first = one.contentHeight() - pitch;                        // one line's ascent to descent
+  s.rect = Rect(0, 0, 500, first + pitch + pitch * 0.5f);           // room for two and a half lines
+  TextGenerator g;
+  g.Populate("a\nb\nc", s);
+  EXPECT_EQ(g.totalLineCount(), 3);
+  EXPECT_EQ(Lines(g, "a\nb\nc"), (Strings{"a", "b"}));
+  s.verticalOverflow = VerticalWrapMode::Overflow;
+  g.Populate("a\nb\nc", s);
+  EXPECT_EQ(g.lines().size(), 3u);
+  // Line spacing multiplies the distance between baselines.
+  s.lineSpacing = 2.0f;
+  g.Populate("a\nb", s);
+  EXPECT_NEAR(g.lines()[0].baseline - g.lines()[1].baseline, 2.0f * pitch, 1e-3f);
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInsideTheRectangle) {
+  const Rect r(100, 50, 400, 200);
+  struct Case {
+    TextAnchor anchor;
+    int col, row;  // 0 left/top, 1 centre, 2 right/bottom
+  } cases[] = {
+      {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::MiddleCenter, 1, 1},
+      {TextAnchor::MiddleRight, 2, 1}, {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerRight, 2, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(int(k.anchor));
+    TextGenerationSettings s = Settings(r, 24);
+    s.alignment = k.anchor;
+    TextGenerator g;
+    g.Populate("Hello", s);
+    ASSERT_EQ(g.lines().size(), 1u);
+    const TextLine& line = g.lines()[0];
+    float x0 = g.quads().front().min.x;
+    float left[3] = {r.x, r.x + (r.width - line.width) / 2, r.xMax() - line.width};
+    EXPECT_NEAR(x0, left[k.col], 3.0f);  // the first glyph's box starts at its pen, give or take its bearing
+    // The block (ascent to descent) sits at the top, the middle or the bottom.
+    float top[3] = {r.yMax(), r.yMax() - (r.height - g.contentHeight()) / 2, r.y + g.contentHeight()};
+    TextGenerationSettings upper = s;
+    upper.alignment = TextAnchor::UpperLeft;
+    TextGenerator u;
+    u.Populate("Hello", upper);
+    float ascentOf = r.yMax() - u.lines()[0].baseline;
+    EXPECT_NEAR(line.baseline, top[k.row] - ascentOf, 1e-3f);
+  }
+}
+
+TEST_F(TextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
+  const std::string text = "Press any key to continue";
+  TextGenerationSettings s = Settings(Rect(0, 0, 300, 60));
+  s.bestFit = true;
+  s.minSize = 8;
+  s.maxSize = 60;
+  TextGenerator g;
+  g.Populate(text, s);
+  int size = g.fontSizeUsed();
+  EXPECT_GT(size, 8);
+  EXPECT_LT(size, 60);
+  EXPECT_EQ(g.totalLineCount(), int(g.lines().size()));  // nothing truncated
+  EXPECT_LE(g.contentHeight(), 60.0f);
+  // One size up no longer fits.
+  TextGenerationSettings bigger = s;
+  bigger.bestFit = false;
+  bigger.fontSize = size + 1;
+  bigger.verticalOverflow = VerticalWrapMode::Overflow;
+  TextGenerator h;
+  h.Populate(text, bigger);
+  EXPECT_TRUE(h.contentHeight() > 60.0f || h.contentWidth() > 300.0f);
+  // A larger box takes a larger size.
+  s.rect = Rect(0, 0, 600, 200);
+  g.Populate(text, s);
+  EXPECT_GT(g.fontSizeUsed(), size);
+}
+
+TEST_F(TextLayoutTest, GlyphsComeFromTheAtlasAndScaleWithTheCanvas) {
+  TextGenerationSettings s = Settings(Rect(0, 0, 1000, 200), 20);
+  TextGenerator g;
+  g.Populate("Hi \xC3\xA9t\xC3\xA9", s);  // "Hi été": Latin-1 accents; the space has no quad
+  EXPECT_EQ(g.quads().size(), 5u);
+  for (const TextGlyphQuad& q : g.quads()) {
+    EXPECT_GT(q.max.x, q.min.x);
+    EXPECT_GE(q.uv0.x, 0.0f);
+    EXPECT_LE(q.uv1.y, 1.0f);
+  }
+  float unscaled = g.contentWidth();
+  s.scaleFactor = 2.0f;  // baked at 40 px, laid out in the same canvas units
+  g.Populate("Hi \xC3\xA9t\xC3\xA9", s);
+  EXPECT_NEAR(g.contentWidth(), unscaled, unscaled * 0.05f);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <stb/stb_image_write.h>
+
+#include <filesystem>
+
+#include "engine/content/Assets.h"
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "streetfight/InputManager.h"
+#include "streetfight/UIButton.h"
+#include "streetfight/UIInputList.h"
+#include "streetfight/UIJoystick.h"
+
+using namespace engine;
+
+namespace {
+
+struct DirEvent {
+  Vector2 dir;
+  bool doubleTap;
+};
+struct ActionEvent {
+  std::string action;
+  BUTTONSTATE state;
+};
+
+// A canvas at the reference size (1 canvas unit = 1 pixel), the hub, and recorders of both events.
+class StreetInput : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Engine::Reset();
+    Input::Reset();
+    EventSystem::current().Reset();
+    Screen::SetSize(1920, 1080);
+    InputManager::onDirectionInputEvent.Clear();
+    InputManager::onInputEvent.Clear();
+    InputManager::defendKeyDown = false;
+    canvas = GameObject::Create("Canvas");
+    RectTransform::Of(canvas);
+    canvas->AddComponent<Canvas>();
+    hub = GameObject::Create("InputManager")->AddComponent<InputManager>();
+    InputManager::onDirectionInputEvent.AddListener([this](Vector2 d, bool t) { dirs.push_back({d, t}); });
+    InputManager::onInputEvent.AddListener(
+        [this](const std::string& a, BUTTONSTATE s) { actions.push_back({a, s}); });
+  }
+  GameObject* Box(const char* name, GameObject* parent, Vector2 centre, Vector2 size) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    RectTransform* rt = RectTransform::Of(go);
+    rt->SetAnchors(Vector2(0.5f), Vector2(0.5f));
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(centre);
+    go->AddComponent<Image>();
+    return go;
+  }
+  // Canvas units from the centre to window pixels from the top left.
+  static Vector2 At(Vector2 canvasUnits) { return {960.0f + canvasUnits.x, 540.0f - canvasUnits.y}; }
+  static void Frame() { Engine::Frame(1.0f / 60.0f); }
+
+  GameObject* canvas = nullptr;
+  InputManager* hub = nullptr;
+  std::vector<DirEvent> dirs;
+  std::vector<ActionEvent> actions;
+};
+
+TEST_F(StreetInput, TheJoystickSendsUnitDirectionsAndGlidesBackAfterRelease) {
+  GameObject* area = Box("Joystick", canvas, Vector2(0.0f), Vector2(300.0f));
+  GameObject* knob = Box("Knob", area, Vector2(0.0f), Vector2(80.0f));
+  knob->GetComponent<Image>()->raycastTarget = false;
+  auto* stick = area->AddComponent<UIJoystick>();
+  stick->handle = Ref<RectTransform>(RectTransform::Find(knob));
+  Frame();  // the stick finds its hub
+
+  Input::InjectTouch(0, TouchPhase::Began, At({0, 0}));
+  Frame();
+  Input::InjectTouch(0, TouchPhase::Moved, At({100, 0}));
+  Frame();
+  ASSERT_FALSE(dirs.empty());
+  EXPECT_NEAR(dirs.back().dir.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(dirs.back().dir.y, 0.0f, 1e-5f);
+  EXPECT_FALSE(dirs.back().doubleTap);
+  EXPECT_NEAR(RectTransform::Find(knob)->anchoredPosition().x, 40.0f, 1e-3f) << "the knob stops at the radius";
+
+  Input::InjectTouch(0, TouchPhase::Moved, At({0, 20}));
+  Frame();
+  EXPECT_NEAR(dirs.back().dir.y, 1.0f, 1e-5f) << "always a unit vector, never the partial deflection";
+  EXPECT_NEAR(stick->Coordinates().y, 0.5f, 1e-3f);
+
+  size_t before = dirs.size();
+  Input::InjectTouch(0, TouchPhase::Ended, At({0, 20}));
+  Frame();
+  // The release frame itself sends nothing; the return sends zeros on the following frames.
+  EXPECT_EQ(dirs.size(), before + 1) << "the stick's own update already ran this frame";
+  Frame();
+  ASSERT_GT(dirs.size(), before + 1);
+  EXPECT_EQ(dirs.back().dir, Vector2(0.0f));
+  EXPECT_LT(RectTransform::Find(knob)->anchoredPosition().y, 20.0f);
+}
+
+TEST_F(StreetInput, ButtonsSendTheirActionsAndDefendIsLatched) {
+  GameObject* punch = Box("Punch", canvas, Vector2(-300, 0), Vector2(150.0f));
+  auto* pb = punch->AddComponent<UIButton>();
+  pb->actionDown = "Punch";
+  GameObject* defend = Box("Defend", canvas, Vector2(300, 0), Vector2(150.0f));
+  auto* db = defend->AddComponent<UIButton>();
+  db->actionDown = db->actionUp = "Defend";
+  GameObject* dead = Box("Dead", canvas, Vector2(0, 300), Vector2(150.0f));
+  dead->AddComponent<UIButton>();  // no actions: sends nothing
+  Frame();
+
+  Input::InjectTouch(0, TouchPhase::Began, At({-300, 0}));
+  Input::InjectTouch(1, TouchPhase::Began, At({300, 0}));
+  Input::InjectTouch(2, TouchPhase::Began, At({0, 300}));
+  Frame();
+  EXPECT_TRUE(InputManager::defendKeyDown);
+  Input::InjectTouch(0, TouchPhase::Ended, At({-300, 0}));
+  Frame();
+  EXPECT_TRUE(InputManager::defendKeyDown) << "a Punch leaves the latch alone";
+  Input::InjectTouch(1, TouchPhase::Ended, At({300, 0}));
+  Input::InjectTouch(2, TouchPhase::Ended, At({0, 300}));
+  Frame();
+  EXPECT_FALSE(InputManager::defendKeyDown);
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(actions[0].action, "Punch");
+  EXPECT_EQ(actions[0].state, BUTTONSTATE::PRESS);
+  EXPECT_EQ(actions[1].action, "Defend");
+  EXPECT_EQ(actions[1].state, BUTTONSTATE::PRESS);
+  EXPECT_EQ(actions[2].action, "Defend");
+  EXPECT_EQ(actions[2].state, BUTTONSTATE::RELEASE);
+  hub->OnTouchScreenInputEvent("Defend", BUTTONSTATE::PRESS);
+  hub->OnTouchScreenInputEvent("Defend", BUTTONSTATE::HOLD);
+  EXPECT_FALSE(InputManager::defendKeyDown) << "any state but PRESS clears it";
+}
+
+TEST_F(StreetInput, DoubleTapNeedsTheSameActionInsideTheWindow) {
+  struct Case {
+    const char* first;
+    const char* second;
+    int framesBetween;
+    bool expected;
+  } cases[] = {{"Punch", "Punch", 10, true}, {"Punch", "Kick", 10, false}, {"Punch", "Punch", 20, false}};
+  for (auto& c : cases) {
+    hub->lastInputAction.clear();
+    hub->lastInputTime = -100.0f;
+    EXPECT_FALSE(hub->DetectDoubleTap(c.first));
+    for (int i = 0; i < c.framesBetween; ++i) Frame();
+    EXPECT_EQ(hub->DetectDoubleTap(c.second), c.expected) << c.first << " " << c.second << " " << c.framesBetween;
+  }
+}
+
+TEST_F(StreetInput, TheHistoryStripShowsNewestFirstKeepsTwentyAndFadesEachOut) {
+  // A content folder with one icon.
+  std::string root = ::testing::TempDir() + "/strip-content";
+  std::filesystem::create_directories(root + "/resources/Icons");
+  unsigned char px[4 * 4 * 4];
+  std::fill(std::begin(px), std::end(px), 255);
+  ASSERT_TRUE(stbi_write_png((root + "/resources/Icons/IconPunch.png").c_str(), 4, 4, 4, px, 16));
+  Content::SetRoot(root);
+  Assets::Clear();
+  GameObject* strip = Box("Strip", canvas, Vector2(0, 400), Vector2(1000, 80));
+  auto* list = strip->AddComponent<UIInputList>();
+  Frame();
+  hub->OnTouchScreenInputEvent("Kick", BUTTONSTATE::PRESS);  // no icon for it: nothing shown
+  EXPECT_EQ(strip->transform()->childCount(), 0);
+  for (int i = 0; i < 20; ++i) {
+    hub->OnTouchScreenInputEvent("Punch", BUTTONSTATE::PRESS);
+    strip->transform()->GetChild(0)->gameObject()->name = "icon" + std::to_string(i);
+    Frame();
+  }
+  EXPECT_EQ(strip->transform()->childCount(), list->maxIconCount);
+  hub->OnTouchScreenInputEvent("Punch", BUTTONSTATE::PRESS);
+  EXPECT_EQ(strip->transform()->GetChild(0)->gameObject()->name, "Punch") << "newest first";
+  Frame();
+  EXPECT_EQ(strip->transform()->childCount(), 20) << "the oldest beyond the limit went";
+  EXPECT_EQ(strip->transform()->GetChild(19)->gameObject()->name, "icon1");
+  hub->OnTouchScreenInputEvent("Punch", BUTTONSTATE::RELEASE);  // only presses show icons
+  Frame();
+  EXPECT_EQ(strip->transform()->GetChild(0)->gameObject()->name, "Punch");
+  Ref<GameObject> newest(strip->transform()->GetChild(0)->gameObject());
+  for (int i = 0; i < 149; ++i) Frame();
+  EXPECT_TRUE(newest) << "an icon lives 0.5 s plus its 2 s fade";
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_FALSE(newest);
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// Waves and areas: the level walk-through, slow-motion ending, empty entries and kill boxes.
+#include "StreetFixture.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "shell/GameManager.h"
+#include "streetfight/AreaColliderTrigger.h"
+#include "streetfight/CamSlowMotionDelay.h"
+#include "streetfight/CameraFollow.h"
+#include "streetfight/EnemyManager.h"
+#include "streetfight/EnemyWaveSystem.h"
+#include "streetfight/HandPointer.h"
+#include "streetfight/KillBox.h"
+
+using namespace engine;
+
+namespace street_test {
+namespace {
+
+class Waves : public StreetTest {
+protected:
+  void SetUp() override {
+    StreetTest::SetUp();
+    GameObject* gmObject = GameObject::Create("GameManager");
+    gmObject->SetActive(false);  // the stand-in controller: only OnLevelComplete is used
+    GameManager::Instance = gmObject->AddComponent<GameManager>();
+    completePanel = GameObject::Create("CompletePanel");
+    completePanel->SetActive(false);
+    GameManager::Instance->CompletePanel = completePanel;
+    GameManager::isLevelComplete = false;
+  }
+  void TearDown() override {
+    GameManager::Instance = nullptr;
+    GameManager::isLevelComplete = false;
+    StreetTest::TearDown();
+  }
+  std::vector<EnemyAI*> Group(int n, float x) {
+    std::vector<EnemyAI*> out;
+    for (int i = 0; i < n; ++i) {
+      EnemyAI* e = MakeEnemy({x - float(i), 0, 0});
+      e->enableAI = false;
+      out.push_back(e);
+    }
+    return out;
+  }
+  static BoxCollider* AreaBox(const std::string& name, float x, bool active) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition({x, 1, 0});
+    auto* box = go->AddComponent<BoxCollider>();
+    box->SetSize({1, 4, 10});
+    go->SetActive(active);
+    return box;
+  }
+  /// A wave system with one wave per group; `configure` runs before it wakes.
+  EnemyWaveSystem* MakeWaves(const std::vector<std::vector<EnemyAI*>>& groups, std::vector<BoxCollider*> boxes,
+                             bool slowMotion = false) {
+    GameObject* go = GameObject::Create("Waves");
+    go->SetActive(false);
+    auto* waves = go->AddComponent<EnemyWaveSystem>();
+    waves->activateSlowMotionOnLastHit = slowMotion;
+    waves->EnemyWaves.resize(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+      for (EnemyAI* e : groups[i]) waves->EnemyWaves[i].EnemyList.push_back(e ? e->gameObject() : nullptr);
+      if (i < boxes.size()) waves->EnemyWaves[i].AreaCollider = boxes[i];
+    }
+    go->SetActive(true);
+    return waves;
+  }
+  static void Kill(EnemyAI* e) { e->GetComponent<HealthSystem>()->SubstractHealth(1000); }
+  bool Completed() const { return completePanel->activeSelf(); }
+
+  GameObject* completePanel = nullptr;
+};
+
+TEST_F(Waves, TwoWaveWalkThrough) {
+  MakeGround();
+  MakePlayer({5, 0, 0});
+  auto first = Group(3, -2);
+  auto second = Group(2, -14);
+  BoxCollider* box0 = AreaBox("Box0", -10, true);
+  BoxCollider* box1 = AreaBox("Box1", -20, false);
+  GameObject* rig = GameObject::Create("CameraRig");
+  auto* cam = rig->AddComponent<CameraFollow>();
+  GameObject* pointerObject = GameObject::Create("HandPointer");
+  auto* image = pointerObject->AddComponent<Image>();
+  auto* pointer = pointerObject->AddComponent<HandPointer>();
+  pointer->alphaCurve.keys = {{0, 1}, {1, 1}};
+  EnemyWaveSystem* waves = MakeWaves({first, second}, {box0, box1});
+
+  RunFor(0.2f);
+  for (EnemyAI* e : first) EXPECT_TRUE(e->gameObject()->activeSelf());
+  for (EnemyAI* e : second) EXPECT_FALSE(e->gameObject()->activeSelf());
+  EXPECT_EQ(EnemyManager::enemyList.size(), 3u);
+  EXPECT_EQ(cam->CurrentAreaCollider.get(), box0);
+  EXPECT_FALSE(pointer->HandActive) << "no pointer for the first wave";
+  EXPECT_FALSE(box0->isTrigger());
+
+  Kill(first[0]);
+  Kill(first[1]);
+  EXPECT_EQ(waves->currentWave, 0);
+  Kill(first[2]);
+  EXPECT_EQ(waves->currentWave, 1);
+  EXPECT_TRUE(box0->isTrigger());
+  ASSERT_NE(box0->GetComponent<AreaColliderTrigger>(), nullptr);
+  EXPECT_EQ(box0->GetComponent<AreaColliderTrigger>()->EnemyWaveSystem.get(), waves);
+  EXPECT_TRUE(box1->gameObject()->activeSelf());
+  EXPECT_EQ(cam->CurrentAreaCollider.get(), box1);
+  EXPECT_TRUE(pointer->HandActive);
+  RunFor(0.9f);
+  EXPECT_FALSE(image->enabled()) << "the pointer waits 1 s";
+  RunFor(0.2f);
+  EXPECT_TRUE(image->enabled());
+
+  Ref<GameObject> oldBox(box0->gameObject());
+  player->transform()->SetPosition({-10, 0, 0});
+  Frames(3);
+  for (EnemyAI* e : second) EXPECT_TRUE(e->gameObject()->activeSelf());
+  EXPECT_FALSE(oldBox) << "the crossed box is gone";
+  EXPECT_FALSE(pointer->HandActive);
+  RunFor(1.3f);
+  EXPECT_FALSE(image->enabled()) << "the running blink ends, then the pointer stays hidden";
+
+  Kill(second[0]);
+  Kill(second[1]);
+  EXPECT_EQ(waves->currentWave, 2);
+  RunFor(1.9f);
+  EXPECT_FALSE(Completed());
+  RunFor(0.2f);
+  EXPECT_TRUE(Completed());
+
+  EnemyAI* late = MakeEnemy({0, 0, 5});
+  Frames(1);
+  Kill(late);
+  EXPECT_EQ(waves->currentWave, 2) << "deaths after the last wave are ignored";
+}
+
+TEST_F(Waves, SlowMotionOnTheLastHitDelaysTheCompletion) {
+  MakeGround();
+  MakePlayer({5, 0, 0});
+  GameObject* camObject = GameObject::Create("Main Camera");
+  camObject->tag = "MainCamera";
+  camObject->AddComponent<Camera>();
+  camObject->AddComponent<CamSlowMotionDelay>();
+  auto only = Group(1, 0);
+  MakeWaves({only}, {}, true);
+  RunFor(0.2f);
+
+  Kill(only[0]);
+  EXPECT_FLOAT_EQ(Time::timeScale, 0.2f);
+  int frames = 0;  // 0.02 s of real time each
+  int restoredAt = -1, completedAt = -1;
+  while (frames < 300 && completedAt < 0) {
+    Engine::Frame(0.02f);
+    ++frames;
+    if (restoredAt < 0 && Time::timeScale == 1.0f) restoredAt = frames;
+    if (Completed()) completedAt = frames;
+  }
+  EXPECT_NEAR(restoredAt * 0.02f, 1.5f, 0.05f);
+  EXPECT_NEAR(completedAt * 0.02f, 4.7f, 0.06f);
+}
+
+TEST_F(Waves, EmptyEntriesAreDroppedAndStrangersChangeNothing) {
+  MakeGround();
+  MakePlayer({5, 0, 0});
+  auto group = Group(4, 0);
+  auto later = Group(1, -10);
+  Destroy(group[1]->gameObject());
+  Destroy(group[2]->gameObject());
+  Frames(1);
+  EnemyWaveSystem* waves = MakeWaves({group, later}, {});
+  EXPECT_EQ(waves->EnemyWaves[0].EnemyList.size(), 2u);
+  EXPECT_FALSE(group[3]->gameObject()->activeSelf()) << "kept waiting for its wave";
+  RunFor(0.2f);
+
+  waves->onUnitDestroy(later[0]->gameObject());
+  EXPECT_EQ(waves->currentWave, 0);
+  EXPECT_EQ(waves->EnemyWaves[1].EnemyList.size(), 1u);
+
+  Kill(group[0]);
+  Kill(group[3]);
+  EXPECT_EQ(waves->currentWave, 1);
+}
+
+TEST_F(Waves, AnEnemyInAKillBoxLeavesItsWaveSoTheWaveCanComplete) {
+  MakeGround();
+  MakePlayer({5, 0, 0});
+  auto group = Group(2, 0);
+  EnemyWaveSystem* waves = MakeWaves({group}, {});
+  GameObject* pit = GameObject::Create("KillBox");
+  pit->transform()->SetPosition({0, -10, 0});
+  auto* pitBox = pit->AddComponent<BoxCollider>();
+  pitBox->SetSize({20, 4, 20});
+  pitBox->SetIsTrigger(true);
+  pit->AddComponent<KillBox>();
+  GameObject* crate = GameObject::Create("Crate");
+  crate->transform()->SetPosition({3, -10, 0});
+  crate->AddComponent<BoxCollider>();
+  crate->AddComponent<Rigidbody>();
+  Ref<GameObject> crateRef(crate);
+  RunFor(0.2f);
+
+  Ref<GameObject> fallen(group[0]->gameObject());
+  group[0]->transform()->SetPosition({0, -10, 0});
+  Frames(3);
+  EXPECT_FALSE(fallen);
+  EXPECT_FALSE(crateRef) << "anything that falls in is destroyed";
+  EXPECT_EQ(waves->EnemyWaves[0].EnemyList.size(), 1u);
+  EXPECT_EQ(EnemyManager::enemyList.size(), 1u);
+  Kill(group[1]);
+  EXPECT_EQ(waves->currentWave, 1);
+  RunFor(2.1f);
+  EXPECT_TRUE(Completed());
+}
+
+class KillBoxRestart : public StreetTest {
+protected:
+  void SetUp() override {
+    StreetTest::SetUp();
+    SceneManager::Reset();
+    Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/tests/streetfight/enemy/data");
+    SceneManager::SetBuildList({{"Street", "scenes/Street.json"}});
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Street", error)) << error;
+    marker = GameObject::Find("StreetStart");
+  }
+  void TearDown() override {
+    SceneManager::Reset();
+    StreetTest::TearDown();
+  }
+  KillBox* Pit() {
+    GameObject* pit = GameObject::Create("KillBox");
+    pit->transform()->SetPosition({0, -10, 0});
+    auto* box = pit->AddComponent<BoxCollider>();
+    box->SetSize({20, 4, 20});
+    box->SetIsTrigger(true);
+    return pit->AddComponent<KillBox>();
+  }
+  Ref<GameObject> marker;
+};
+
+TEST_F(KillBoxRestart, APlayerFallingInRestartsTheLevelOnlyWhenAsked) {
+  struct Case {
+    bool restartOnPlayer;
+    bool reloaded;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(marker);
+    KillBox* pit = Pit();
+    pit->RestartOnPlayerKill = c.restartOnPlayer;
+    Ref<GameObject> fallen(MakePlayer({0, -10, 0}));
+    Frames(4);
+    EXPECT_FALSE(fallen) << "the player is destroyed either way";
+    EXPECT_EQ(!marker, c.reloaded);
+    EXPECT_NE(GameObject::Find("StreetStart"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "Street");
+  }
+}
+
+}  // namespace
+}  // namespace street_test
