@@ -17,6 +17,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/sdk/AdNetwork.h"
+#include "engine/sdk/UiAdOverlay.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Application.h"
 
@@ -74,6 +76,14 @@ bool Runner::Setup(std::string& error) {
   Application::AddPauseHook(&Audio::SetApplicationPaused);
   if (o_.headless) Audio::SetSilent(true);
   if (o_.offline) Application::SetOffline(true);
+  // The local ad network: its settings file, then the switches; full-screen ads are drawn
+  // with the user interface (tappable by path in scripted runs too).
+  std::string adError;
+  if (!AdNetwork::Configure(o_.extra, &adError)) {
+    error = adError;
+    return false;
+  }
+  AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>());
   Random::InitState(o_.seed);
   Debug::SetEchoLevel(LogLevel::Warning);
   sink_ = Debug::AddSink([this](LogLevel l, std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Runner.h"
+#include "engine/sdk/AdNetworkSettings.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   }
   if (o.help) {
     std::fputs(app::Usage(), stdout);
+    std::fputs(engine::AdNetworkSettings::Usage().c_str(), stdout);
     return 0;
   }
   if (!o.scenarioFile.empty()) return app::RunScenario(o.scenarioFile);

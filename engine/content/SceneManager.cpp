@@ -34,9 +34,10 @@ bool Activate(const SceneDoc& doc, const std::string& name, int index, std::stri
     World::UnloadSceneNow(fresh);
     return false;
   }
+  Scene* kept = World::dontDestroyScene();  // made on first use: not while walking the list
   std::vector<Scene*> old;
   for (auto& s : World::scenes())
-    if (s.get() != fresh && s.get() != World::dontDestroyScene()) old.push_back(s.get());
+    if (s.get() != fresh && s.get() != kept) old.push_back(s.get());
   for (Scene* s : old) World::UnloadSceneNow(s);
   World::SetActiveScene(fresh);
   SceneLoader::Activate(roots);

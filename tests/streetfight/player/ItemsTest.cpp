@@ -69,6 +69,7 @@ TEST_F(Items, WeaponWearsOutByHitAndTheLastHitSoundsLikeBreaking) {
 
 TEST_F(Items, WeaponPickupRangeAndPickingUp) {
   auto* go = GameObject::Create("BatPickup");
+  Ref<GameObject> pickupObject(go);  // a handle taken while it exists: raw pointers dangle
   go->transform()->SetPosition({3, 0, 0});
   auto* pickup = go->AddComponent<WeaponPickup>();
   pickup->weapon = Bat(DEGENERATETYPE::DEGENERATEONUSE, 3);
@@ -87,7 +88,7 @@ TEST_F(Items, WeaponPickupRangeAndPickingUp) {
   Step(0.22f);
   ASSERT_NE(combat->GetCurrentWeapon(), nullptr);
   EXPECT_EQ(combat->GetCurrentWeapon()->weaponName, "Bat");
-  EXPECT_FALSE(Ref<GameObject>(go)) << "the pick-up is consumed";
+  EXPECT_FALSE(pickupObject) << "the pick-up is consumed";
   Step(0.1f);
   EXPECT_EQ(St(), UNITSTATE::IDLE);
 }
@@ -95,22 +96,24 @@ TEST_F(Items, WeaponPickupRangeAndPickingUp) {
 TEST_F(Items, HealthPickupHealsOnceOrLogs) {
   health->CurrentHp = 10;
   auto* go = GameObject::Create("Medkit");
+  Ref<GameObject> medkit(go);
   go->transform()->SetPosition({0.5f, 0, 0});
   go->AddComponent<HealthPickup>()->RestoreHP = 5;
   Step(0.04f);
   EXPECT_EQ(health->CurrentHp, 15);
-  EXPECT_FALSE(Ref<GameObject>(go));
+  EXPECT_FALSE(medkit);
 
   LogCapture log;
   auto* stranger = GameObject::Create("Stranger");
   stranger->tag = "Player";
   stranger->transform()->SetPosition({20, 0, 0});
   auto* kit = GameObject::Create("Medkit2");
+  Ref<GameObject> kitRef(kit);
   kit->transform()->SetPosition({20.5f, 0, 0});
   kit->AddComponent<HealthPickup>();
   Step(0.04f);
   EXPECT_EQ(log.Count(LogLevel::Info, "no health system found on GameObject 'Stranger'."), 1);
-  EXPECT_FALSE(Ref<GameObject>(kit)) << "still consumed";
+  EXPECT_FALSE(kitRef) << "still consumed";
 }
 
 TEST_F(Items, BreakablePropsSwapDropAndDestroy) {
@@ -121,6 +124,7 @@ TEST_F(Items, BreakablePropsSwapDropAndDestroy) {
   } cases[] = {{100, true, true}, {0, false, false}};
   for (auto& c : cases) {
     auto* prop = GameObject::Create("Crate");
+    Ref<GameObject> propRef(prop);
     prop->transform()->SetPosition({-2, 0, 0});
     auto* b = prop->AddComponent<BreakableObject>();
     b->destroyedGO = Template("Broken");
@@ -143,7 +147,7 @@ TEST_F(Items, BreakablePropsSwapDropAndDestroy) {
       }
     EXPECT_EQ(items, c.dropped ? 1 : 0);
     Step(0.02f);
-    EXPECT_EQ(bool(Ref<GameObject>(prop)), !c.destroyOnHit);
+    EXPECT_EQ(bool(propRef), !c.destroyOnHit);
   }
 }
 
