@@ -25,6 +25,7 @@ REGISTER_COMPONENT(EnemyActions)
 namespace {
 const std::string kMovementSpeed = "MovementSpeed";
 const std::string kIdle = "Idle";
+const int kIdleHash = Animator::StringToHash("Idle");
 const std::string kHitTriggers[2] = {"Hit1", "Hit2"};
 }  // namespace
 
@@ -398,7 +399,11 @@ bool EnemyActions::InState(const std::vector<UNITSTATE>& states) const {
 }
 
 void EnemyActions::AnimTrigger(const std::string& name) {
-  if (animator) animator->SetAnimatorTrigger(name);
+  if (!animator) return;
+  // A ready request still pending from an earlier frame must not cut the new action short.
+  if (&name != &kIdle && animatorController_ && animatorController_->HasParameter(kIdleHash))
+    animatorController_->ResetTrigger(kIdleHash);
+  animator->SetAnimatorTrigger(name);
 }
 void EnemyActions::AnimFloat(const std::string& name, float value) {
   if (animator) animator->SetAnimatorFloat(name, value);

@@ -11,6 +11,11 @@ using namespace engine;
 
 REGISTER_COMPONENT(UIInputList)
 
+namespace {
+constexpr float kIconSize = 56.0f;  // canvas units
+constexpr float kIconGap = 8.0f;
+}  // namespace
+
 void UIInputList::OnEnable() { InputManager::onInputEvent.AddListener(this, &UIInputList::OnInputEvent); }
 void UIInputList::OnDisable() { InputManager::onInputEvent.RemoveListener(this, &UIInputList::OnInputEvent); }
 
@@ -23,17 +28,23 @@ void UIInputList::OnInputEvent(const std::string& action, BUTTONSTATE state) {
   icon->transform()->SetParent(transform(), false);
   icon->transform()->SetLocalScale(Vector3(1.0f));
   icon->transform()->SetAsFirstSibling();
-  rt->SetSizeDelta(Vector2(float(sprite->width), float(sprite->height)));
+  rt->SetAnchors(Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f));
+  rt->SetPivot(Vector2(0.0f, 0.5f));
+  rt->SetSizeDelta(Vector2(kIconSize));
   auto* image = icon->AddComponent<Image>();
   image->sprite = sprite;
   icon->AddComponent<UISpriteFade>()->image = Ref<Image>(image);
-  // The oldest icon past the limit goes (counting only icons not already leaving).
+  // The oldest icon past the limit goes (counting only icons not already leaving); the rest
+  // line up newest first.
   int kept = 0;
   for (Transform* child : transform()->children()) {
     if (child->gameObject()->IsDestroying()) continue;
-    if (kept++ == maxIconCount) {
+    if (kept == maxIconCount) {
       World::Destroy(child->gameObject());
-      break;
+      continue;
     }
+    if (RectTransform* r = RectTransform::Find(child->gameObject()))
+      r->SetAnchoredPosition(Vector2(float(kept) * (kIconSize + kIconGap), 0.0f));
+    ++kept;
   }
 }

@@ -56,6 +56,7 @@ public:
     uint32_t vao = 0, vbo = 0, ibo = 0;
     uint32_t context = 0;  ///< renderer context generation; 0: not uploaded
     uint32_t version = 0;
+    bool drawable = false;
   };
   GpuHandles& gpu() const { return gpu_; }
   /// Set by the renderer: frees a mesh's GPU copy when the mesh goes away.

@@ -13,6 +13,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -98,18 +99,29 @@ void ReleaseMesh(Mesh::GpuHandles& h) {
   h = Mesh::GpuHandles{};
 }
 
-/// Binds the mesh's vertex array, uploading it first when it is new or changed.
+/// Binds the mesh's vertex array, uploading it first when it is new or changed; false when
+/// there is nothing (sane) to draw.
 bool BindMesh(const Mesh& m) {
   State& s = S();
   Mesh::GpuHandles& h = m.gpu();
   if (h.context != s.context || h.version != m.version()) {
     if (h.context != s.context) h = Mesh::GpuHandles{};
+    size_t n = m.vertices.size();
+    for (int i : m.indices)
+      if (i < 0 || size_t(i) >= n) {
+        // Made in code with a broken index: never hand the GPU a read past the vertices.
+        Debug::LogError("Mesh \"" + m.name + "\": index " + std::to_string(i) + " is not one of its " +
+                        std::to_string(n) + " vertices; not drawn");
+        h.context = s.context;
+        h.version = m.version();
+        h.drawable = false;
+        return false;
+      }
     if (!h.vao) {
       glGenVertexArrays(1, &h.vao);
       glGenBuffers(1, &h.vbo);
       glGenBuffers(1, &h.ibo);
     }
-    size_t n = m.vertices.size();
     std::vector<float> data(n * 8);
     for (size_t i = 0; i < n; ++i) {
       float* d = &data[i * 8];
@@ -132,10 +144,12 @@ bool BindMesh(const Mesh& m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)(6 * sizeof(float)));
     h.context = s.context;
     h.version = m.version();
-    return !m.indices.empty();
+    h.drawable = !m.indices.empty();
+    return h.drawable;
   }
+  if (!h.drawable) return false;
   glBindVertexArray(h.vao);
-  return !m.indices.empty();
+  return true;
 }
 
 // ---- 4. The frame -----------------------------------------------------------------------
@@ -456,7 +470,7 @@ void Renderer::RenderFrame() {
   Light* sun = Light::sun();
   Camera* main = Camera::main();
   if (!main && !s.cameras.empty()) main = s.cameras.front();
-  bool shadows = ShadowPass(sun, main);
+  bool shadows = getenv("NOSHADOW") ? false : ShadowPass(sun, main);
   // 3. Each camera; nothing to see is black.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
@@ -467,9 +481,9 @@ void Renderer::RenderFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (Camera* cam : s.cameras) DrawCamera(*cam, sun, shadows, w, h);
+  if (!getenv("NOCAM")) for (Camera* cam : s.cameras) DrawCamera(*cam, sun, shadows, w, h);
   // 4. The user interface on top.
-  s.stats.uiBatches = s.ui.Draw(UIDrawList::Current(), w, h);
+  if (!getenv("NOUI")) s.stats.uiBatches = s.ui.Draw(UIDrawList::Current(), w, h);
   s.stats.drawCalls += s.stats.uiBatches;
   while (glGetError() != GL_NO_ERROR) ++s.stats.glErrors;
 }

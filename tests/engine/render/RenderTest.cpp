@@ -20,6 +20,7 @@
 #include "engine/render/DebugOverlay.h"
 #include "engine/render/DevScene.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -93,6 +94,38 @@ TEST_F(Render, OffscreenWindowGivesACoreContextOfTheRequestedSize) {
   EXPECT_EQ(Screen::width, 1280);
   EXPECT_EQ(Screen::height, 720);
   EXPECT_NE(Renderer::glDescription().find("Core"), std::string::npos) << Renderer::glDescription();
+}
+
+std::vector<Uint32> g_seen;
+void RecordEvent(const SDL_Event& e) { g_seen.push_back(e.type); }
+
+TEST_F(Render, WindowPumpsEventsToListenersAndHandlesQuitAndSize) {
+  PlatformEvents::AddListener(&RecordEvent);
+  g_seen.clear();
+  SDL_Event user{};
+  user.type = SDL_USEREVENT;
+  SDL_PushEvent(&user);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  window.PumpEvents();
+  PlatformEvents::RemoveListener(&RecordEvent);
+  EXPECT_NE(std::find(g_seen.begin(), g_seen.end(), Uint32(SDL_USEREVENT)), g_seen.end());
+  EXPECT_NE(std::find(g_seen.begin(), g_seen.end(), Uint32(SDL_QUIT)), g_seen.end()) << "quit is passed on too";
+  EXPECT_TRUE(window.closeRequested());
+  EXPECT_TRUE(Engine::quitRequested);
+
+  // A new size reaches Screen, the cameras and the pictures at once.
+  window.SetSize(800, 450);
+  EXPECT_EQ(window.drawableWidth(), 800);
+  EXPECT_EQ(Screen::width, 800);
+  EXPECT_EQ(Screen::height, 450);
+  BuildDevScene(false);
+  EXPECT_EQ(Camera::main()->pixelWidth(), 800);
+  Grab();
+  EXPECT_EQ(frame.width, 800);
+  EXPECT_EQ(frame.height, 450);
+  EXPECT_GT(At(400, 445).b, At(400, 445).r + 40) << "sky at the top of the smaller picture";
 }
 
 TEST_F(Render, DevSceneShowsSkyLitGroundShadowAndParticles) {
@@ -205,6 +238,42 @@ TEST_F(Render, UserInterfaceDrawsOverTheSceneWithTexturesBlendingAndClipping) {
     EXPECT_NEAR(p.b, 255, 2);
   }
   UIDrawList::Current().Clear();
+}
+
+TEST_F(Render, CustomMeshesDrawAndBrokenOnesAreRefused) {
+  GameObject* cam = GameObject::Create("Camera");
+  cam->tag = "MainCamera";
+  auto* c = cam->AddComponent<Camera>();
+  c->clearFlags = CameraClearFlags::SolidColor;
+  c->backgroundColor = Color::Black();
+  auto quad = std::make_shared<Mesh>();  // a 2 m square facing the camera, as content would give it
+  quad->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+  quad->indices = {0, 1, 2, 0, 2, 3};
+  std::string error;
+  ASSERT_TRUE(quad->OnLoaded(error)) << error;
+  auto broken = std::make_shared<Mesh>();
+  broken->name = "Broken";
+  broken->vertices = quad->vertices;
+  broken->indices = {0, 1, 7};  // set in code, never checked
+  broken->MarkChanged();
+  auto place = [](const std::shared_ptr<Mesh>& m, float x, const Color& col) {
+    GameObject* go = GameObject::Create("m");
+    go->transform()->SetPosition({x, 0, 5});
+    auto* mr = go->AddComponent<MeshRenderer>();
+    mr->sharedMesh = m;
+    mr->color = col;
+    mr->lit = false;
+  };
+  place(quad, -1.5f, Color::Red());
+  place(broken, 1.5f, Color::Green());
+  LogCapture log;
+  Grab();
+  Grab();
+  EXPECT_EQ(log.Count(LogLevel::Error, "Mesh \"Broken\": index 7"), 1) << "said once, not every frame";
+  Vector3 left = c->WorldToScreenPoint({-1.5f, 0, 5}), right = c->WorldToScreenPoint({1.5f, 0, 5});
+  Pixel l = At(left.x, left.y), r = At(right.x, right.y);
+  EXPECT_EQ(l.r, 255);
+  EXPECT_EQ(r.g, 0) << "nothing drawn for the broken mesh";
 }
 
 TEST_F(Render, ScreenshotIsAPngOfTheWindowSize) {

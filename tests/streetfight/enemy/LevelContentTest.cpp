@@ -30,8 +30,13 @@ protected:
     std::string error;
     GameObject* tpl = Assets::LoadPrefab("prefabs/streetfight/Level0.json", error);
     EXPECT_NE(tpl, nullptr) << error;
-    return tpl ? Instantiate(tpl) : nullptr;
+    GameObject* level = tpl ? Instantiate(tpl) : nullptr;
+    // The fighter the spawn point created steps aside for the test's stand-in player.
+    spawned = GameObject::FindWithTag("Player");
+    if (spawned) spawned->SetActive(false);
+    return level;
   }
+  GameObject* spawned = nullptr;
 };
 
 TEST_F(Level0, WavesBoxesAndCameraFitTogether) {
@@ -73,6 +78,8 @@ TEST_F(Level0, WavesBoxesAndCameraFitTogether) {
   EXPECT_NE(main->GetComponent<CamSlowMotionDelay>(), nullptr);
   EXPECT_NE(level->GetComponentInChildren<HandPointer>(), nullptr);
   EXPECT_NE(level->GetComponentInChildren<KillBox>(), nullptr);
+  ASSERT_NE(spawned, nullptr) << "the spawn point creates the player's fighter";
+  EXPECT_EQ(spawned->transform()->position(), Vector3(4, 0, 0));
 }
 
 TEST_F(Level0, BeatingEveryWaveCompletesTheLevel) {
@@ -105,6 +112,21 @@ TEST_F(Level0, BeatingEveryWaveCompletesTheLevel) {
   RunFor(6.0f);
   EXPECT_TRUE(panel->activeSelf());
   GameManager::Instance = nullptr;
+}
+
+TEST_F(Level0, TheFirstWaveComesForAPlayerWhoWalksIn) {
+  LogCapture log;
+  GameObject* level = Load();
+  ASSERT_NE(level, nullptr);
+  MakePlayer({0, 0, 0});
+  auto* target = player->GetComponent<TestTarget>();
+  RunFor(12.0f);
+  EXPECT_GE(target->hits.size(), 4u) << "the enemies walk up, attack and land their hits";
+  for (const DamageObject& d : target->hits) {
+    ASSERT_TRUE(d.inflictor);
+    EXPECT_TRUE(d.inflictor->CompareTag("Enemy"));
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning, "parameter"), 0) << "the enemy controller has every parameter the AI sets";
 }
 
 }  // namespace

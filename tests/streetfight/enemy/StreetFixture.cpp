@@ -28,7 +28,7 @@ void StreetTest::SetUp() {
   LayerMask::SetLayerName(kPlayerLayer, "Player");
   LayerMask::SetLayerName(kEnemyLayer, "Enemy");
   LayerMask::SetLayerName(kDestroyableLayer, "DestroyableObject");
-  LayerMask::SetLayerName(kGroundLayer, "Ground");
+  LayerMask::SetLayerName(kGroundLayer, "Environment");
 
   controller = std::make_shared<AnimatorController>();
   for (const char* t : kTriggers) controller->AddParameter(t, AnimatorControllerParameterType::Trigger);
@@ -92,7 +92,7 @@ EnemyAI* StreetTest::MakeEnemy(Vector3 pos, const std::string& name) {
   auto* ai = go->AddComponent<EnemyAI>();
   ai->enableAI = true;
   ai->randomizeValues = false;
-  ai->CollisionLayer = LayerMask::GetMask({"Ground"});
+  ai->CollisionLayer = LayerMask::GetMask({"Environment"});
   ai->lookaheadDistance = 0.2f;
   ai->KnockdownTimeout = 1.0f;
   return ai;

@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "streetfight/DamageObject.h"
 #include "streetfight/EnemyAI.h"
 #include "streetfight/HealthSystem.h"

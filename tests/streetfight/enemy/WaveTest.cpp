@@ -13,6 +13,8 @@
 #include "streetfight/EnemyWaveSystem.h"
 #include "streetfight/HandPointer.h"
 #include "streetfight/KillBox.h"
+#include "streetfight/PlayerSpawnPoint.h"
+#include "streetfight/SpawnItemOnDestroy.h"
 
 using namespace engine;
 
@@ -53,8 +55,8 @@ protected:
     go->SetActive(active);
     return box;
   }
-  /// A wave system with one wave per group; `configure` runs before it wakes.
-  EnemyWaveSystem* MakeWaves(const std::vector<std::vector<EnemyAI*>>& groups, std::vector<BoxCollider*> boxes,
+  /// A wave system with one wave per group (entries may be objects that no longer exist).
+  EnemyWaveSystem* MakeWaves(const std::vector<std::vector<Ref<GameObject>>>& groups, std::vector<BoxCollider*> boxes,
                              bool slowMotion = false) {
     GameObject* go = GameObject::Create("Waves");
     go->SetActive(false);
@@ -62,11 +64,16 @@ protected:
     waves->activateSlowMotionOnLastHit = slowMotion;
     waves->EnemyWaves.resize(groups.size());
     for (size_t i = 0; i < groups.size(); ++i) {
-      for (EnemyAI* e : groups[i]) waves->EnemyWaves[i].EnemyList.push_back(e ? e->gameObject() : nullptr);
+      waves->EnemyWaves[i].EnemyList = groups[i];
       if (i < boxes.size()) waves->EnemyWaves[i].AreaCollider = boxes[i];
     }
     go->SetActive(true);
     return waves;
+  }
+  static std::vector<Ref<GameObject>> Objects(const std::vector<EnemyAI*>& enemies) {
+    std::vector<Ref<GameObject>> out;
+    for (EnemyAI* e : enemies) out.push_back(e->gameObject());
+    return out;
   }
   static void Kill(EnemyAI* e) { e->GetComponent<HealthSystem>()->SubstractHealth(1000); }
   bool Completed() const { return completePanel->activeSelf(); }
@@ -87,7 +94,7 @@ TEST_F(Waves, TwoWaveWalkThrough) {
   auto* image = pointerObject->AddComponent<Image>();
   auto* pointer = pointerObject->AddComponent<HandPointer>();
   pointer->alphaCurve.keys = {{0, 1}, {1, 1}};
-  EnemyWaveSystem* waves = MakeWaves({first, second}, {box0, box1});
+  EnemyWaveSystem* waves = MakeWaves({Objects(first), Objects(second)}, {box0, box1});
 
   RunFor(0.2f);
   for (EnemyAI* e : first) EXPECT_TRUE(e->gameObject()->activeSelf());
@@ -144,7 +151,7 @@ TEST_F(Waves, SlowMotionOnTheLastHitDelaysTheCompletion) {
   camObject->AddComponent<Camera>();
   camObject->AddComponent<CamSlowMotionDelay>();
   auto only = Group(1, 0);
-  MakeWaves({only}, {}, true);
+  MakeWaves({Objects(only)}, {}, true);
   RunFor(0.2f);
 
   Kill(only[0]);
@@ -166,10 +173,12 @@ TEST_F(Waves, EmptyEntriesAreDroppedAndStrangersChangeNothing) {
   MakePlayer({5, 0, 0});
   auto group = Group(4, 0);
   auto later = Group(1, -10);
+  std::vector<Ref<GameObject>> entries = Objects(group);
   Destroy(group[1]->gameObject());
   Destroy(group[2]->gameObject());
   Frames(1);
-  EnemyWaveSystem* waves = MakeWaves({group, later}, {});
+  group[1] = group[2] = nullptr;  // gone: their pointers dangle, the wave gets empty entries
+  EnemyWaveSystem* waves = MakeWaves({entries, Objects(later)}, {});
   EXPECT_EQ(waves->EnemyWaves[0].EnemyList.size(), 2u);
   EXPECT_FALSE(group[3]->gameObject()->activeSelf()) << "kept waiting for its wave";
   RunFor(0.2f);
@@ -187,7 +196,7 @@ TEST_F(Waves, AnEnemyInAKillBoxLeavesItsWaveSoTheWaveCanComplete) {
   MakeGround();
   MakePlayer({5, 0, 0});
   auto group = Group(2, 0);
-  EnemyWaveSystem* waves = MakeWaves({group}, {});
+  EnemyWaveSystem* waves = MakeWaves({Objects(group)}, {});
   GameObject* pit = GameObject::Create("KillBox");
   pit->transform()->SetPosition({0, -10, 0});
   auto* pitBox = pit->AddComponent<BoxCollider>();
@@ -256,6 +265,69 @@ TEST_F(KillBoxRestart, APlayerFallingInRestartsTheLevelOnlyWhenAsked) {
     EXPECT_NE(GameObject::Find("StreetStart"), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene()->name, "Street");
   }
+}
+
+class LevelPieces : public StreetTest {};
+
+TEST_F(LevelPieces, TheSpawnPointCopiesThePlayerTemplateToItsSpot) {
+  GameObject* tpl = GameObject::Create("FighterTemplate");
+  tpl->transform()->SetPosition({100, 5, 100});
+  tpl->transform()->SetRotation(Quat::Euler(0, 90, 0));
+  tpl->tag = "Player";
+  World::MarkTemplate(tpl);
+  GameObject* spot = GameObject::Create("PlayerSpawnPoint");
+  spot->SetActive(false);
+  spot->transform()->SetPosition({8, 0, 1});
+  spot->AddComponent<PlayerSpawnPoint>()->defaultPlayerTemplate = tpl;
+  spot->SetActive(true);
+  GameObject* fighter = GameObject::FindWithTag("Player");
+  ASSERT_NE(fighter, nullptr);
+  EXPECT_NE(fighter, tpl);
+  EXPECT_TRUE(fighter->activeInHierarchy());
+  EXPECT_EQ(fighter->transform()->position(), Vector3(8, 0, 1));
+  EXPECT_LT(Quat::Angle(fighter->transform()->rotation(), Quat::Euler(0, 90, 0)), 0.01f);
+}
+
+TEST_F(LevelPieces, ADyingEnemyDropsItsItemUpwards) {
+  MakeGround();
+  MakePlayer({-60, 0, 0});
+  EnemyAI* enemy = MakeEnemy({2, 0, 0});
+  GameObject* tpl = GameObject::Create("Drop");
+  tpl->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  tpl->AddComponent<Rigidbody>();
+  World::MarkTemplate(tpl);
+  auto* spawner = enemy->gameObject()->AddComponent<SpawnItemOnDestroy>();
+  spawner->itemToSpawn = tpl;
+  Frames(2);
+  Vector3 at = enemy->transform()->position();
+  enemy->GetComponent<HealthSystem>()->SubstractHealth(1000);
+  std::vector<Rigidbody*> bodies;
+  World::FindObjectsOfType(bodies);
+  Rigidbody* drop = nullptr;
+  for (Rigidbody* b : bodies)
+    if (b->gameObject()->name.find("Drop") != std::string::npos) drop = b;
+  ASSERT_NE(drop, nullptr);
+  EXPECT_LT(Vec3::Distance(drop->transform()->position(), at + Vector3(0, 1.5f, 0)), 1e-4f);
+  Frames(1);
+  EXPECT_GT(drop->velocity().y, 4.0f) << "launched at spawnUpForce";
+}
+
+TEST_F(LevelPieces, AnOpenedBoxIgnoresEverythingButThePlayer) {
+  MakeGround();
+  GameObject* boxObject = GameObject::Create("Box");
+  boxObject->transform()->SetPosition({0, 1, 0});
+  auto* box = boxObject->AddComponent<BoxCollider>();
+  box->SetSize({1, 4, 10});
+  box->SetIsTrigger(true);
+  boxObject->AddComponent<AreaColliderTrigger>();
+  Ref<GameObject> boxRef(boxObject);
+  EnemyAI* enemy = MakeEnemy({0, 0, 0});
+  enemy->enableAI = false;
+  Frames(3);
+  EXPECT_TRUE(boxRef) << "an enemy walking through changes nothing";
+  MakePlayer({0, 0, 0});
+  Frames(3);
+  EXPECT_FALSE(boxRef);
 }
 
 }  // namespace
