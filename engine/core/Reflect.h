@@ -39,19 +39,19 @@ class EventListBase;
 #define BR_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(BR_FOR_EACH_AGAIN BR_PARENS(macro, __VA_ARGS__))
 #define BR_FOR_EACH_AGAIN() BR_FOR_EACH_HELPER
 
-#define BR_VISIT_FIELD(x) v.Field(#x, x);
+#define BR_VISIT_FIELD(x) br_visitor_.Field(#x, x);
 
 /// Declares the authored fields of a component or asset (after COMPONENT / ASSET).
 #define FIELDS(...)                                      \
 public:                                                  \
-  void VisitFields(::engine::FieldVisitor& v) override { \
-    Super::VisitFields(v);                               \
+  void VisitFields(::engine::FieldVisitor& br_visitor_) override { \
+    Super::VisitFields(br_visitor_);                              \
     BR_FOR_EACH(BR_VISIT_FIELD, __VA_ARGS__)             \
   }
 
 /// Declares the fields of a plain record embedded in a component.
 #define RECORD_FIELDS(...)                      \
-  void VisitFields(::engine::FieldVisitor& v) { \
+  void VisitFields(::engine::FieldVisitor& br_visitor_) { \
     BR_FOR_EACH(BR_VISIT_FIELD, __VA_ARGS__)    \
   }
 

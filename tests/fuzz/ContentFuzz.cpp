@@ -7,6 +7,8 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EventList.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace {
