@@ -13,7 +13,6 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -470,7 +469,7 @@ void Renderer::RenderFrame() {
   Light* sun = Light::sun();
   Camera* main = Camera::main();
   if (!main && !s.cameras.empty()) main = s.cameras.front();
-  bool shadows = getenv("NOSHADOW") ? false : ShadowPass(sun, main);
+  bool shadows = ShadowPass(sun, main);
   // 3. Each camera; nothing to see is black.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
@@ -481,9 +480,9 @@ void Renderer::RenderFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (!getenv("NOCAM")) for (Camera* cam : s.cameras) DrawCamera(*cam, sun, shadows, w, h);
+  for (Camera* cam : s.cameras) DrawCamera(*cam, sun, shadows, w, h);
   // 4. The user interface on top.
-  if (!getenv("NOUI")) s.stats.uiBatches = s.ui.Draw(UIDrawList::Current(), w, h);
+  s.stats.uiBatches = s.ui.Draw(UIDrawList::Current(), w, h);
   s.stats.drawCalls += s.stats.uiBatches;
   while (glGetError() != GL_NO_ERROR) ++s.stats.glErrors;
 }
