@@ -27,14 +27,22 @@ void MainThreadQueue::Enqueue(std::function<void()> fn) {
 }
 
 size_t MainThreadQueue::Drain() {
-  std::deque<std::function<void()>> batch;
+  auto& q = Q();
   {
-    auto& q = Q();
+    std::lock_guard lock(q.mutex);
+    if (q.items.empty()) return 0;  // the usual frame: nothing queued, nothing allocated
+  }
+  // Calls queued by the calls themselves run at the next drain. Main thread only, so one batch
+  // buffer is enough; it keeps its storage between frames.
+  static std::deque<std::function<void()>> batch;
+  {
     std::lock_guard lock(q.mutex);
     batch.swap(q.items);
   }
+  size_t n = batch.size();
   for (auto& fn : batch) fn();
-  return batch.size();
+  batch.clear();
+  return n;
 }
 
 size_t MainThreadQueue::Pending() {
