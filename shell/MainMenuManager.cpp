@@ -115,6 +115,8 @@ Routine MainMenuManager::SwitchPanelAsync(Ref<GameObject> newPanel) {
   co_await UpdateLoadingPanelAsync(kPanelSwitchTime, nullptr);
   DeactivateAllPanels();
   SetActive(newPanel, true);
+  // The overlay covers the whole 6.5 s of a switch, so it stays over the new panel's settling.
+  SetActive(loadingPanel.LoadingParent, true);
   co_await Wait::Seconds(kPanelSettleTime);
   SetActive(loadingPanel.LoadingParent, false);
 }
