@@ -210,9 +210,14 @@ void World::DestroyNow(Object* o) {
       }
   if (Transform* p = go->transform()->parent()) std::erase(p->children_, go->transform());
   go->transform()->parent_ = nullptr;
-  // Children that a handler moved out of the tree meanwhile are not ours to delete.
+  // Children that a handler moved out of the tree meanwhile are not ours to delete. Decide
+  // before erasing: objects die during the erase, so nothing may be followed then.
+  std::vector<GameObject*> doomed;
+  for (GameObject* x : tree)
+    if (x->transform()->root() == go->transform()) doomed.push_back(x);
+  std::sort(doomed.begin(), doomed.end());
   std::erase_if(s.objects, [&](const std::unique_ptr<GameObject>& p) {
-    return std::find(tree.begin(), tree.end(), p.get()) != tree.end() && p->transform()->root() == go->transform();
+    return std::binary_search(doomed.begin(), doomed.end(), p.get());
   });
 }
 
@@ -229,8 +234,9 @@ void World::DeleteTreeSilently(GameObject* root) {
       }
   if (Transform* p = root->transform()->parent()) std::erase(p->children_, root->transform());
   root->transform()->parent_ = nullptr;
+  std::sort(tree.begin(), tree.end());
   std::erase_if(s.objects, [&](const std::unique_ptr<GameObject>& p) {
-    return std::find(tree.begin(), tree.end(), p.get()) != tree.end();
+    return std::binary_search(tree.begin(), tree.end(), p.get());
   });
 }
 
