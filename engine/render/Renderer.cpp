@@ -41,7 +41,7 @@ namespace {
 
 struct LitUniforms {
   int model, normalMatrix, viewProj, color, emission, lit, receiveShadows, lightDir, lightColor, ambient, cameraPos,
-      fogMode, fogColor, fogParams, shadowOn, lightViewProj, shadowMap, shadowParams, shadowTexel;
+      fogMode, fogColor, fogParams, shadowOn, lightViewProj, shadowMap, shadowParams, shadowTexel, shadowRect;
 };
 
 struct DrawItem {
@@ -67,6 +67,7 @@ struct State {
   std::vector<Camera*> cameras;
   std::vector<DrawItem> opaque, transparent;
   std::vector<MeshRenderer*> casters;
+  std::vector<Bounds> casterBounds;
   Texture2D screenshot;
   std::vector<uint8_t> rgb;
 };
@@ -177,12 +178,18 @@ bool ShadowPass(const Light* sun, const Camera* main) {
   s.shadow.Fit(*main, *sun);
   Frustum lightView(s.shadow.viewProjection());
   s.casters.clear();
+  s.casterBounds.clear();
   for (auto& r : RenderRegistry::renderers().Live()) {
     MeshRenderer* mr = r.get();
     if (!mr->isActiveAndEnabled() || !mr->castShadows || mr->transparent) continue;
     const Mesh* m = mr->resolvedMesh();
-    if (m && lightView.Intersects(mr->bounds())) s.casters.push_back(mr);
+    if (!m) continue;
+    Bounds b = mr->bounds();
+    if (!lightView.Intersects(b)) continue;
+    s.casters.push_back(mr);
+    s.casterBounds.push_back(b);
   }
+  if (s.casters.empty() || !s.shadow.SetCasters(s.casterBounds.data(), s.casterBounds.size())) return false;
   s.shadow.Begin();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -201,6 +208,7 @@ bool ShadowPass(const Light* sun, const Camera* main) {
     s.stats.triangles += m->triangleCount();
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  s.shadow.End();
   s.stats.shadowCasters = int(s.casters.size());
   return true;
 }
@@ -262,6 +270,8 @@ void SetFrameUniforms(const Camera& cam, const Matrix4x4& viewProj, const Light*
     float strength = Mathf::Clamp01(sun->shadowStrength);
     glUniform3f(u.shadowParams, strength, s.shadow.depthBias(), s.shadow.normalOffset());
     glUniform2f(u.shadowTexel, s.shadow.texel(), s.shadow.texel());
+    const Vector4& r = s.shadow.casterRect();
+    glUniform4f(u.shadowRect, r.x, r.y, r.z, r.w);
   }
 }
 
@@ -389,7 +399,7 @@ bool Renderer::Start(Window& window) {
        p.Uniform("uLightDir"),      p.Uniform("uLightColor"),   p.Uniform("uAmbient"),     p.Uniform("uCameraPos"),
        p.Uniform("uFogMode"),       p.Uniform("uFogColor"),     p.Uniform("uFogParams"),   p.Uniform("uShadowOn"),
        p.Uniform("uLightViewProj"), p.Uniform("uShadowMap"),    p.Uniform("uShadowParams"),
-       p.Uniform("uShadowTexel")};
+       p.Uniform("uShadowTexel"),   p.Uniform("uShadowRect")};
   s.depthModel = s.depth.Uniform("uModel");
   s.depthViewProj = s.depth.Uniform("uViewProj");
   s.skyRotation = s.sky.Uniform("uCameraRotation");
@@ -404,6 +414,7 @@ bool Renderer::Start(Window& window) {
   s.opaque.reserve(1024);
   s.transparent.reserve(256);
   s.casters.reserve(1024);
+  s.casterBounds.reserve(1024);
   Mesh::releaseGpu = &ReleaseMesh;
   s.started = true;
   while (glGetError() != GL_NO_ERROR) {

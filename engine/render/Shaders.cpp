@@ -37,12 +37,14 @@ uniform mat4 uLightViewProj;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uShadowParams;  // strength, depth bias (0..1 depth), normal offset (m)
 uniform vec2 uShadowTexel;
+uniform vec4 uShadowRect;    // the part of the map with casters in it (outside: lit)
 out vec4 fragColor;
 
 float SunVisibility(vec3 n) {
   vec4 ls = uLightViewProj * vec4(vWorldPos + n * uShadowParams.z, 1.0);
   vec3 c = ls.xyz / ls.w * 0.5 + 0.5;
-  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  if (c.x <= uShadowRect.x || c.x >= uShadowRect.z || c.y <= uShadowRect.y || c.y >= uShadowRect.w || c.z >= 1.0)
+    return 1.0;
   float z = c.z - uShadowParams.y;
   // Four bilinear comparison taps: a soft 4x4-texel edge.
   float s = texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * uShadowTexel, z));

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 
@@ -86,10 +87,42 @@ void ShadowMap::Fit(const Camera& camera, const Light& light) {
   normalOffset_ = std::max(0.0f, light.shadowNormalBias) * texelSize;
 }
 
+bool ShadowMap::SetCasters(const Bounds* boxes, size_t count) {
+  Vector2 lo(1e9f), hi(-1e9f);
+  for (size_t i = 0; i < count; ++i) {
+    const Bounds& b = boxes[i];
+    for (int k = 0; k < 8; ++k) {
+      Vector3 corner = b.center + b.extents * Vector3((k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f,
+                                                      (k & 4) ? 1.0f : -1.0f);
+      Vector4 clip = viewProjection_ * Vector4(corner, 1.0f);  // orthographic: w is 1
+      Vector2 uv = Vector2(clip) * 0.5f + 0.5f;
+      lo = glm::min(lo, uv);
+      hi = glm::max(hi, uv);
+    }
+  }
+  // Whole texels, widened by the filter's reach, inside the map.
+  const float n = float(resolution_), reach = 3.0f;
+  int x0 = std::max(0, int(std::floor(lo.x * n - reach))), y0 = std::max(0, int(std::floor(lo.y * n - reach)));
+  int x1 = std::min(resolution_, int(std::ceil(hi.x * n + reach))),
+      y1 = std::min(resolution_, int(std::ceil(hi.y * n + reach)));
+  if (x1 <= x0 || y1 <= y0) return false;
+  scissor_[0] = x0, scissor_[1] = y0, scissor_[2] = x1 - x0, scissor_[3] = y1 - y0;
+  // Sampling stays a texel inside the cleared part, so filtering never reads stale texels.
+  casterRect_ = Vector4(float(x0) + 1.0f, float(y0) + 1.0f, float(x1) - 1.0f, float(y1) - 1.0f) / n;
+  return true;
+}
+
 void ShadowMap::Begin() {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, resolution_, resolution_);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(scissor_[0], scissor_[1], scissor_[2], scissor_[3]);
   glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::End() {
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace engine

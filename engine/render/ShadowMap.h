@@ -2,7 +2,12 @@
 /// The sun's depth map: a square depth texture seen from the light through an orthographic box
 /// that holds the main camera's view out to the shadow distance. The box is snapped to whole
 /// texels so shadow edges stay still while the camera moves.
+///
+/// Only the part of the map under the frame's casters is cleared, drawn and sampled: a software
+/// rasteriser pays for every texel of a pass, and surfaces outside that part are lit anyway.
 #include <cstdint>
+
+#include <cstddef>
 
 #include "engine/core/Math.h"
 
@@ -20,8 +25,15 @@ public:
 
   /// Places the light's box for this frame.
   void Fit(const Camera& camera, const Light& light);
-  /// Binds the map as the render target (depth only) and clears it.
+  /// Limits this frame's map to the texels under these world boxes (the casters), plus the
+  /// filter's reach; false when none of them is in the box.
+  bool SetCasters(const class Bounds* boxes, size_t count);
+  /// Binds the map as the render target (depth only) and clears the casters' part of it.
   void Begin();
+  /// Back to the default framebuffer, scissor off.
+  void End();
+  /// The casters' part of the map in texture coordinates: min x, min y, max x, max y.
+  const Vector4& casterRect() const { return casterRect_; }
   uint32_t texture() const { return texture_; }
 
   const Matrix4x4& viewProjection() const { return viewProjection_; }
@@ -35,6 +47,8 @@ private:
   uint32_t fbo_ = 0, texture_ = 0;
   int resolution_ = 0;
   Matrix4x4 viewProjection_{1.0f};
+  Vector4 casterRect_{0, 0, 1, 1};
+  int scissor_[4] = {0, 0, 0, 0};
   float depthBias_ = 0, normalOffset_ = 0;
 };
 

@@ -6,6 +6,9 @@
 
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Texture2D.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -192,4 +195,25 @@ TEST_F(StreetInput, TheHistoryStripShowsNewestFirstKeepsTwentyAndFadesEachOut) {
   EXPECT_FALSE(newest);
 }
 
+}  // namespace
+
+namespace {
+// Levels started on their own create the shared objects from these resources.
+TEST(StreetResources, EveryNamedResourceLoads) {
+  Engine::Reset();
+  Assets::Clear();
+  Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
+  LogCapture cap;
+  for (const char* name : {"InputManager", "UI", "GameCamera", "AudioPlayer", "HitEffect"}) {
+    GameObject* t = Resources::LoadPrefab(name);
+    ASSERT_NE(t, nullptr) << name;
+    EXPECT_NE(Instantiate(t), nullptr) << name;
+  }
+  EXPECT_TRUE(Resources::LoadAsset("GameSettings")) << "GameSettings";
+  EXPECT_TRUE(Resources::LoadAsset("EnemyNames")) << "EnemyNames";
+  for (const char* action : {"Punch", "Kick", "Jump", "Defend", "Run"})
+    EXPECT_TRUE(Resources::Load<Texture2D>(std::string("Icons/Icon") + action)) << action;
+  Engine::Frame(1.0f / 60.0f);
+  EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+}
 }  // namespace
