@@ -22,7 +22,6 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DevScene.h"
-#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UIPass.h"
 #include "engine/ui/UIDrawList.h"
@@ -95,9 +94,7 @@ void BM_SkyFrame(benchmark::State& state) {
 void BM_DevScene(benchmark::State& state) {
   Engine::Reset();
   UIDrawList::Current().Clear();
-  DevScene d = BuildDevScene();
-  if (getenv("RES")) d.sun->shadowResolution = atoi(getenv("RES"));
-  if (getenv("DIST")) d.sun->shadowDistance = float(atof(getenv("DIST")));
+  BuildDevScene();
   for (int i = 0; i < 60; ++i) Engine::Frame(1.0f / 60.0f);  // sparks in the air, uploads done
   TimeFrames(state, "dev", [] { Engine::Frame(1.0f / 60.0f); });
   state.counters["draw_calls"] = Renderer::stats().drawCalls;

@@ -1,8 +1,8 @@
 // The renderer's frame. Sections:
 //   1. State: the context's programs, buffers and per-frame scratch lists
 //   2. Meshes on the GPU
-//   3. Start and stop
-//   4. The frame: shadow map, cameras (sky, opaque, transparent, particles), user interface
+//   3. The frame: shadow map, cameras (opaque, sky, transparent, particles), user interface
+//   4. Start and stop
 //   5. Read-back: capture and screenshots
 #include "engine/render/Renderer.h"
 
@@ -13,6 +13,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -40,14 +41,34 @@ namespace {
 // ---- 1. State ---------------------------------------------------------------------------
 
 struct LitUniforms {
-  int model, normalMatrix, viewProj, color, emission, lit, receiveShadows, lightDir, lightColor, ambient, cameraPos,
-      fogMode, fogColor, fogParams, shadowOn, lightViewProj, shadowMap, shadowParams, shadowTexel, shadowRect;
+  int model, normalMatrix, viewProj, color, emission, lightDir, lightColor, ambient, cameraPos, fogColor, fogParams,
+      lightViewProj, normalOffset, shadowMap, shadowParams, shadowTexel, shadowRect;
+};
+
+/// One variant of the mesh program (lit or not, shadowed or not, a fog mode), built the first
+/// time something needs it.
+struct LitVariant {
+  ShaderProgram program;
+  LitUniforms u{};
+  bool tried = false;
+  uint32_t pass = 0;  // the camera pass its per-pass uniforms were last set for
+};
+constexpr int kFogModes = 4;
+int VariantIndex(bool lit, bool shadows, int fog) { return (lit ? 8 : 0) + (shadows ? 4 : 0) + fog; }
+
+/// What every mesh of one camera pass shares.
+struct PassParams {
+  Matrix4x4 viewProj{1.0f};
+  Vector3 eye{0.0f};
+  const Light* sun = nullptr;
+  bool shadows = false;
 };
 
 struct DrawItem {
   MeshRenderer* renderer;
   const Mesh* mesh;
   float distance;  // to the camera, for back-to-front order
+  int variant;
 };
 
 struct State {
@@ -55,8 +76,10 @@ struct State {
   bool started = false;
   bool es = false;
   uint32_t context = 0;  // generation: bumped at every start, so meshes re-upload
-  ShaderProgram lit, depth, sky;
-  LitUniforms u{};
+  LitVariant lit[2 * 2 * kFogModes];
+  uint32_t pass = 0;
+  PassParams params;
+  ShaderProgram depth, sky;
   int depthModel = -1, depthViewProj = -1;
   int skyRotation = -1, skyTanHalfFov = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skyFog = -1, skyFogColor = -1;
   uint32_t emptyVao = 0;
@@ -152,7 +175,7 @@ bool BindMesh(const Mesh& m) {
   return true;
 }
 
-// ---- 4. The frame -----------------------------------------------------------------------
+// ---- 3. The frame -----------------------------------------------------------------------
 
 void DrawHook() {
   State& s = S();
@@ -238,37 +261,61 @@ void DrawSky(const Camera& cam) {
   glDepthMask(GL_TRUE);
 }
 
-void SetFrameUniforms(const Camera& cam, const Matrix4x4& viewProj, const Light* sun, bool shadows) {
+/// The variant, built on first use; nullptr when it does not compile (said once).
+LitVariant* Variant(int index) {
   State& s = S();
-  const LitUniforms& u = s.u;
-  s.lit.Use();
-  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  Vector3 camPos = cam.transform()->position();
-  glUniform3f(u.cameraPos, camPos.x, camPos.y, camPos.z);
-  if (sun) {
-    Vector3 d = sun->transform()->forward();
-    float k = std::max(0.0f, sun->intensity);
+  LitVariant& v = s.lit[index];
+  if (!v.tried) {
+    v.tried = true;
+    char defines[96];
+    std::snprintf(defines, sizeof defines, "#define LIT %d\n#define SHADOWS %d\n#define FOG_MODE %d\n",
+                  (index & 8) ? 1 : 0, (index & 4) ? 1 : 0, index & 3);
+    std::string error;
+    if (!v.program.Build("mesh", Shaders::litVertex, Shaders::litFragment, s.es, error, defines)) {
+      Debug::LogError("Renderer: " + error);
+    } else {
+      const ShaderProgram& p = v.program;
+      v.u = {p.Uniform("uModel"),        p.Uniform("uNormalMatrix"), p.Uniform("uViewProj"),
+             p.Uniform("uColor"),        p.Uniform("uEmission"),     p.Uniform("uLightDir"),
+             p.Uniform("uLightColor"),   p.Uniform("uAmbient"),      p.Uniform("uCameraPos"),
+             p.Uniform("uFogColor"),     p.Uniform("uFogParams"),    p.Uniform("uLightViewProj"),
+             p.Uniform("uNormalOffset"), p.Uniform("uShadowMap"),    p.Uniform("uShadowParams"),
+             p.Uniform("uShadowTexel"),  p.Uniform("uShadowRect")};
+    }
+  }
+  return v.program.id() ? &v : nullptr;
+}
+
+/// Makes the variant current, with this camera pass's uniforms set once.
+void UseVariant(LitVariant& v) {
+  State& s = S();
+  v.program.Use();
+  if (v.pass == s.pass) return;
+  v.pass = s.pass;
+  const LitUniforms& u = v.u;
+  const PassParams& p = s.params;
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(p.viewProj));
+  glUniform3f(u.cameraPos, p.eye.x, p.eye.y, p.eye.z);
+  if (p.sun) {
+    Vector3 d = p.sun->transform()->forward();
+    float k = std::max(0.0f, p.sun->intensity);
     glUniform3f(u.lightDir, d.x, d.y, d.z);
-    glUniform3f(u.lightColor, sun->color.r * k, sun->color.g * k, sun->color.b * k);
+    glUniform3f(u.lightColor, p.sun->color.r * k, p.sun->color.g * k, p.sun->color.b * k);
   } else {
     glUniform3f(u.lightDir, 0, -1, 0);
     glUniform3f(u.lightColor, 0, 0, 0);
   }
   const Color& a = RenderSettings::ambientLight;
   glUniform3f(u.ambient, a.r, a.g, a.b);
-  glUniform1i(u.fogMode, RenderSettings::fog ? int(RenderSettings::fogMode) : 0);
   const Color& fc = RenderSettings::fogColor;
   glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
   glUniform3f(u.fogParams, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
               RenderSettings::fogEndDistance);
-  glUniform1i(u.shadowOn, shadows ? 1 : 0);
-  glUniform1i(u.shadowMap, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, s.shadow.texture());
-  if (shadows) {
+  if (p.shadows) {
+    glUniform1i(u.shadowMap, 0);
     glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(s.shadow.viewProjection()));
-    float strength = Mathf::Clamp01(sun->shadowStrength);
-    glUniform3f(u.shadowParams, strength, s.shadow.depthBias(), s.shadow.normalOffset());
+    glUniform1f(u.normalOffset, s.shadow.normalOffset());
+    glUniform2f(u.shadowParams, Mathf::Clamp01(p.sun->shadowStrength), s.shadow.depthBias());
     glUniform2f(u.shadowTexel, s.shadow.texel(), s.shadow.texel());
     const Vector4& r = s.shadow.casterRect();
     glUniform4f(u.shadowRect, r.x, r.y, r.z, r.w);
@@ -277,18 +324,25 @@ void SetFrameUniforms(const Camera& cam, const Matrix4x4& viewProj, const Light*
 
 void DrawItems(const std::vector<DrawItem>& items) {
   State& s = S();
-  const LitUniforms& u = s.u;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, s.shadow.texture());
+  int current = -1;
+  LitVariant* v = nullptr;
   for (const DrawItem& it : items) {
     MeshRenderer* mr = it.renderer;
-    if (!BindMesh(*it.mesh)) continue;
+    if (it.variant != current) {
+      current = it.variant;
+      v = Variant(it.variant);
+      if (v) UseVariant(*v);
+    }
+    if (!v || !BindMesh(*it.mesh)) continue;
+    const LitUniforms& u = v->u;
     const Matrix4x4& model = mr->transform()->localToWorldMatrix();
     glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4f(u.color, mr->color.r, mr->color.g, mr->color.b, mr->transparent ? mr->color.a : 1.0f);
     glUniform3f(u.emission, mr->emission.r, mr->emission.g, mr->emission.b);
-    glUniform1i(u.lit, mr->lit ? 1 : 0);
-    glUniform1i(u.receiveShadows, mr->receiveShadows ? 1 : 0);
     glDrawElements(GL_TRIANGLES, GLsizei(it.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
     ++s.stats.drawCalls;
     ++s.stats.meshesDrawn;
@@ -316,9 +370,12 @@ void DrawCamera(Camera& cam, const Light* sun, bool shadows, int w, int h) {
     case CameraClearFlags::Nothing:
       break;
   }
-  // 2. What it sees: opaque in any order, transparent far to near.
+  // 2. What it sees: opaque grouped by program and mesh, transparent far to near.
   Frustum view(viewProj);
   Vector3 eye = cam.transform()->position();
+  ++s.pass;
+  s.params = {viewProj, eye, sun, shadows};
+  int fog = RenderSettings::fog ? std::clamp(int(RenderSettings::fogMode), 1, kFogModes - 1) : 0;
   s.opaque.clear();
   s.transparent.clear();
   for (auto& r : RenderRegistry::renderers().Live()) {
@@ -328,14 +385,17 @@ void DrawCamera(Camera& cam, const Light* sun, bool shadows, int w, int h) {
     if (!m) continue;
     Bounds b = mr->bounds();
     if (!view.Intersects(b)) continue;
+    int variant = VariantIndex(mr->lit, mr->lit && shadows && mr->receiveShadows, fog);
     if (mr->transparent)
-      s.transparent.push_back({mr, m, Vec3::SqrMagnitude(b.center - eye)});
+      s.transparent.push_back({mr, m, Vec3::SqrMagnitude(b.center - eye), variant});
     else
-      s.opaque.push_back({mr, m, 0.0f});
+      s.opaque.push_back({mr, m, 0.0f, variant});
   }
+  std::sort(s.opaque.begin(), s.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.variant != b.variant ? a.variant < b.variant : a.mesh < b.mesh;
+  });
   std::sort(s.transparent.begin(), s.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-  SetFrameUniforms(cam, viewProj, sun, shadows);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -344,12 +404,9 @@ void DrawCamera(Camera& cam, const Light* sun, bool shadows, int w, int h) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   DrawItems(s.opaque);
-  if (cam.clearFlags == CameraClearFlags::Skybox) {
-    DrawSky(cam);
-    s.lit.Use();
-  }
+  if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(cam);
   glEnable(GL_CULL_FACE);
-  // 3. Transparent meshes, both sides, over the opaque ones without hiding each other.
+  // 3. Transparent meshes over the opaque ones, without hiding each other.
   if (!s.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -365,7 +422,7 @@ void DrawCamera(Camera& cam, const Light* sun, bool shadows, int w, int h) {
 
 }  // namespace
 
-// ---- 3. Start and stop ------------------------------------------------------------------
+// ---- 4. Start and stop ------------------------------------------------------------------
 
 bool Renderer::Start(Window& window) {
   State& s = S();
@@ -378,10 +435,15 @@ bool Renderer::Start(Window& window) {
   s.es = !epoxy_is_desktop_gl();
   s.context = ++g_contextCounter;
   std::string error;
-  bool ok = s.lit.Build("lit", Shaders::litVertex, Shaders::litFragment, s.es, error) &&
-            s.depth.Build("depth", Shaders::depthVertex, Shaders::depthFragment, s.es, error) &&
+  bool ok = s.depth.Build("depth", Shaders::depthVertex, Shaders::depthFragment, s.es, error) &&
             s.sky.Build("sky", Shaders::skyVertex, Shaders::skyFragment, s.es, error) &&
             s.particles.Create(s.es, error) && s.ui.Create(s.es, error);
+  // The richest and the plainest mesh variants now, so a context that cannot run them fails
+  // here; the others when first needed.
+  if (ok && (!Variant(VariantIndex(true, true, 3)) || !Variant(VariantIndex(false, false, 0)))) {
+    error = "the mesh program does not compile (see the error above)";
+    ok = false;
+  }
   if (ok && !s.shadow.Create(2048)) {
     error = "the shadow map framebuffer is incomplete";
     ok = false;
@@ -392,14 +454,6 @@ bool Renderer::Start(Window& window) {
     Stop();
     return false;
   }
-  LitUniforms& u = s.u;
-  const ShaderProgram& p = s.lit;
-  u = {p.Uniform("uModel"),         p.Uniform("uNormalMatrix"), p.Uniform("uViewProj"),    p.Uniform("uColor"),
-       p.Uniform("uEmission"),      p.Uniform("uLit"),          p.Uniform("uReceiveShadows"),
-       p.Uniform("uLightDir"),      p.Uniform("uLightColor"),   p.Uniform("uAmbient"),     p.Uniform("uCameraPos"),
-       p.Uniform("uFogMode"),       p.Uniform("uFogColor"),     p.Uniform("uFogParams"),   p.Uniform("uShadowOn"),
-       p.Uniform("uLightViewProj"), p.Uniform("uShadowMap"),    p.Uniform("uShadowParams"),
-       p.Uniform("uShadowTexel"),   p.Uniform("uShadowRect")};
   s.depthModel = s.depth.Uniform("uModel");
   s.depthViewProj = s.depth.Uniform("uViewProj");
   s.skyRotation = s.sky.Uniform("uCameraRotation");
@@ -432,7 +486,7 @@ void Renderer::Stop() {
   // Primitive meshes outlive the context: forget their GPU copies (a new start re-uploads).
   for (int t = 0; t <= int(PrimitiveType::Quad); ++t) ReleaseMesh(Mesh::Primitive(PrimitiveType(t))->gpu());
   if (ContextAlive()) {
-    s.lit.Destroy();
+    for (LitVariant& v : s.lit) v.program.Destroy();
     s.depth.Destroy();
     s.sky.Destroy();
     s.particles.Destroy();
@@ -441,7 +495,7 @@ void Renderer::Stop() {
     if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
   }
   // (A closed window took its GL objects with it; the wrappers are simply reset.)
-  s.lit = {};
+  for (LitVariant& v : s.lit) v = LitVariant{};
   s.depth = {};
   s.sky = {};
   s.particles = {};

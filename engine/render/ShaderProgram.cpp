@@ -4,10 +4,11 @@
 
 namespace engine {
 namespace {
-bool Compile(GLenum stage, const char* prefix, const char* body, GLuint& out, std::string& error) {
+bool Compile(GLenum stage, const char* prefix, const char* defines, const char* body, GLuint& out,
+             std::string& error) {
   GLuint s = glCreateShader(stage);
-  const char* parts[2] = {prefix, body};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[3] = {prefix, defines, body};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -31,11 +32,12 @@ const char* ShaderProgram::Prefix(bool es, bool fragment) {
                   : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
-bool ShaderProgram::Build(const char* name, const char* vs, const char* fs, bool es, std::string& error) {
+bool ShaderProgram::Build(const char* name, const char* vs, const char* fs, bool es, std::string& error,
+                          const char* defines) {
   Destroy();
   GLuint v = 0, f = 0;
-  if (!Compile(GL_VERTEX_SHADER, Prefix(es, false), vs, v, error) ||
-      !Compile(GL_FRAGMENT_SHADER, Prefix(es, true), fs, f, error)) {
+  if (!Compile(GL_VERTEX_SHADER, Prefix(es, false), defines, vs, v, error) ||
+      !Compile(GL_FRAGMENT_SHADER, Prefix(es, true), defines, fs, f, error)) {
     if (v) glDeleteShader(v);
     error = std::string(name) + " " + error;
     return false;

@@ -8,8 +8,10 @@ namespace engine {
 
 class ShaderProgram {
 public:
-  /// Compiles and links; false with the compiler's log in `error`. `es`: the ES 3.0 prefix.
-  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, bool es, std::string& error);
+  /// Compiles and links; false with the compiler's log in `error`. `es`: the ES 3.0 prefix;
+  /// `defines` ("#define X 1\n" lines) follow the prefix in both stages.
+  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, bool es, std::string& error,
+             const char* defines = "");
   void Destroy();
   uint32_t id() const { return id_; }
   /// Location of a uniform (-1 when the compiler dropped it); look up once after Build.

@@ -2,6 +2,9 @@
 
 namespace engine {
 
+// Variants: LIT (sun and ambient light), SHADOWS (the sun's shadow map), FOG_MODE (0 off,
+// 1 linear, 2 exponential, 3 exponential squared). A software rasteriser runs every branch it
+// meets, so each variant keeps only its own work.
 const char* const Shaders::litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -10,10 +13,19 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
+#if SHADOWS
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;  // m along the normal, against shadow acne
+out vec3 vShadowPos;          // shadow-map coordinates (the light's box is orthographic: exact)
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
   vNormal = uNormalMatrix * aNormal;
+#if SHADOWS
+  vec4 ls = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+  vShadowPos = ls.xyz * 0.5 + 0.5;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -23,26 +35,28 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uLit;
-uniform int uReceiveShadows;
+#if LIT
 uniform vec3 uLightDir;      // the way the light travels
 uniform vec3 uLightColor;    // colour times intensity; black without a sun
 uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform int uFogMode;        // 0 off, 1 linear, 2 exponential, 3 exponential squared
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;     // density, start, end
-uniform int uShadowOn;
-uniform mat4 uLightViewProj;
+#endif
+#if SHADOWS
+in vec3 vShadowPos;
 uniform highp sampler2DShadow uShadowMap;
-uniform vec3 uShadowParams;  // strength, depth bias (0..1 depth), normal offset (m)
+uniform vec2 uShadowParams;  // strength, depth bias (0..1 depth)
 uniform vec2 uShadowTexel;
 uniform vec4 uShadowRect;    // the part of the map with casters in it (outside: lit)
+#endif
+#if FOG_MODE != 0
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;     // density, start, end
+#endif
 out vec4 fragColor;
 
-float SunVisibility(vec3 n) {
-  vec4 ls = uLightViewProj * vec4(vWorldPos + n * uShadowParams.z, 1.0);
-  vec3 c = ls.xyz / ls.w * 0.5 + 0.5;
+#if SHADOWS
+float SunVisibility() {
+  vec3 c = vShadowPos;
   if (c.x <= uShadowRect.x || c.x >= uShadowRect.z || c.y <= uShadowRect.y || c.y >= uShadowRect.w || c.z >= 1.0)
     return 1.0;
   float z = c.z - uShadowParams.y;
@@ -51,29 +65,33 @@ float SunVisibility(vec3 n) {
   s += texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * uShadowTexel, z));
   s += texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * uShadowTexel, z));
   s += texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * uShadowTexel, z));
-  return s * 0.25;
+  return mix(1.0, s * 0.25, uShadowParams.x);
 }
+#endif
 
 void main() {
   vec3 col = uColor.rgb;
-  if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, -uLightDir), 0.0);
-    float sun = 1.0;
-    if (uShadowOn == 1 && uReceiveShadows == 1 && ndl > 0.0) sun = mix(1.0, SunVisibility(n), uShadowParams.x);
-    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-    col *= ambient + uLightColor * (ndl * sun);
-  }
+#if LIT
+  vec3 n = normalize(vNormal);
+  float ndl = max(dot(n, -uLightDir), 0.0);
+#if SHADOWS
+  if (ndl > 0.0) ndl *= SunVisibility();
+#endif
+  col *= uAmbient * (0.85 + 0.15 * n.y) + uLightColor * ndl;
+#endif
   col += uEmission;
-  if (uFogMode != 0) {
-    float d = length(vWorldPos - uCameraPos);
-    float f;
-    if (uFogMode == 1) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.x * d);
-    else { float k = uFogParams.x * d; f = exp(-k * k); }
-    col = mix(uFogColor, col, f);
-  }
+#if FOG_MODE != 0
+  float d = length(vWorldPos - uCameraPos);
+#if FOG_MODE == 1
+  float f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+  float f = exp(-uFogParams.x * d);
+#else
+  float k = uFogParams.x * d;
+  float f = exp(-k * k);
+#endif
+  col = mix(uFogColor, col, f);
+#endif
   fragColor = vec4(col, uColor.a);
 }
 )";

@@ -4,7 +4,8 @@
 namespace engine {
 
 struct Shaders {
-  /// Meshes: lit (sun, ambient, shadow map) or unlit, emission, fog.
+  /// Meshes: lit (sun, ambient, shadow map) or unlit, emission, fog; built in variants
+  /// (LIT, SHADOWS, FOG_MODE defines).
   static const char* const litVertex;
   static const char* const litFragment;
   /// Depth only, from the sun (shadow map).

@@ -33,6 +33,7 @@ bool ShadowMap::Create(int resolution) {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok) glClear(GL_DEPTH_BUFFER_BIT);  // far everywhere to begin with
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) Destroy();
   return ok;
@@ -101,14 +102,15 @@ bool ShadowMap::SetCasters(const Bounds* boxes, size_t count) {
     }
   }
   // Whole texels, widened by the filter's reach, inside the map.
-  const float n = float(resolution_), reach = 3.0f;
+  const float n = float(resolution_), reach = 4.0f;
   int x0 = std::max(0, int(std::floor(lo.x * n - reach))), y0 = std::max(0, int(std::floor(lo.y * n - reach)));
   int x1 = std::min(resolution_, int(std::ceil(hi.x * n + reach))),
       y1 = std::min(resolution_, int(std::ceil(hi.y * n + reach)));
   if (x1 <= x0 || y1 <= y0) return false;
   scissor_[0] = x0, scissor_[1] = y0, scissor_[2] = x1 - x0, scissor_[3] = y1 - y0;
-  // Sampling stays a texel inside the cleared part, so filtering never reads stale texels.
-  casterRect_ = Vector4(float(x0) + 1.0f, float(y0) + 1.0f, float(x1) - 1.0f, float(y1) - 1.0f) / n;
+  // Sampling stays two texels inside the cleared part: the filter's taps (0.75 texel out, each
+  // reading a 2x2 footprint) never reach texels left from other frames.
+  casterRect_ = Vector4(float(x0) + 2.0f, float(y0) + 2.0f, float(x1) - 2.0f, float(y1) - 2.0f) / n;
   return true;
 }
 
