@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -195,7 +197,11 @@ int main(int argc, char** argv) {
   g_window.SetVSync(false);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\n%s, %u threads\n", Renderer::glDescription().c_str(), std::thread::hardware_concurrency());
+  cpu_set_t cpus;
+  int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : int(std::thread::hardware_concurrency());
+  const char* lp = getenv("LP_NUM_THREADS");
+  std::printf("\n%s; %d cores for this process, %s rasteriser threads\n", Renderer::glDescription().c_str(), cores,
+              lp ? lp : "default");
   double bare = g_medianMs["bare"], dev = g_medianMs["dev"], sky = g_medianMs["sky"], skyui = g_medianMs["skyui"],
          submit = g_medianMs["uisubmit"];
   if (bare > 0 && dev > 0)

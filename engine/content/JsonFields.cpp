@@ -13,7 +13,9 @@ namespace engine {
 using nlohmann::json;
 
 json FloatJson(float f) {
-  if (!std::isfinite(f)) return nullptr;
+  // JSON has no infinities: they travel as the words content may also use.
+  if (std::isnan(f)) return "NaN";
+  if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, f);
   *res.ptr = 0;
@@ -116,6 +118,9 @@ void JsonReader::Visit(const char* name, int& v) {
 void JsonReader::Visit(const char* name, float& v) {
   if (const json* j = Take(name)) {
     if (j->is_number()) v = j->get<float>();
+    else if (j->is_string() && j->get<std::string>() == "Infinity") v = INFINITY;
+    else if (j->is_string() && j->get<std::string>() == "-Infinity") v = -INFINITY;
+    else if (j->is_string() && j->get<std::string>() == "NaN") v = NAN;
     else Fail(name, "number", *j);
   }
 }

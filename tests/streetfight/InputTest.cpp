@@ -217,3 +217,37 @@ TEST(StreetResources, EveryNamedResourceLoads) {
   EXPECT_EQ(cap.Count(LogLevel::Error), 0);
 }
 }  // namespace
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+// The humanoid mannequin: every bone a body, every joint to its parent bone; a ragdoll can take over.
+TEST(MannequinPrefab, BonesCarryBodiesAndJointsAndFallWhenReleased) {
+  Engine::Reset();
+  Assets::Clear();
+  Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
+  std::string error;
+  GameObject* t = Assets::LoadPrefab("prefabs/Mannequin.json", error);
+  ASSERT_NE(t, nullptr) << error;
+  LogCapture cap;
+  GameObject::Create("Floor")->transform()->SetPosition({0, -0.5f, 0});
+  GameObject* m = Instantiate(t, Vector3(0), Quat::identity());
+  std::vector<Rigidbody*> bodies;
+  std::vector<CharacterJoint*> joints;
+  m->GetComponentsInChildren(bodies);
+  m->GetComponentsInChildren(joints);
+  EXPECT_EQ(joints.size(), 13u);
+  EXPECT_EQ(bodies.size(), 14u);
+  for (auto* j : joints) EXPECT_TRUE(j->connectedBody()) << j->gameObject()->name;
+  for (int i = 0; i < 30; ++i) Engine::Frame(1.0f / 60.0f);
+  Transform* hips = m->transform()->FindDeep("Hips");
+  float standing = hips->position().y;
+  m->GetComponent<Animator>()->SetEnabled(false);  // the ragdoll takes over from the animation
+  for (auto* b : bodies) b->SetIsKinematic(false);
+  for (int i = 0; i < 60; ++i) Engine::Frame(1.0f / 60.0f);
+  EXPECT_LT(hips->position().y, standing - 0.2f) << "released, the body falls";
+  EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+}
+}  // namespace

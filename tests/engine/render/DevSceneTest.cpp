@@ -30,9 +30,12 @@ std::map<std::string, Drawn> Snapshot() {
   std::vector<MeshRenderer*> all;
   World::FindObjectsOfType(all);
   std::map<std::string, Drawn> out;
-  for (MeshRenderer* r : all)
+  for (MeshRenderer* r : all) {
+    // The animated sparring mannequin exists only in content (it shows the animation pipeline).
+    if (r->gameObject()->path().rfind("Dev/Sparring", 0) == 0) continue;
     out[r->gameObject()->path()] = {r->transform()->localToWorldMatrix(), r->mesh, r->color, r->emission, r->lit,
                                     r->transparent, r->castShadows};
+  }
   return out;
 }
 
@@ -85,7 +88,9 @@ TEST(DevScene, ContentBuildsTheSameSceneAsCode) {
   EXPECT_EQ(sparks->emission.bursts.at(0).count, codeBurst);
   EXPECT_EQ(sparks->simulationSpace, ParticleSimulationSpace::World);
   EXPECT_NE(GameObject::Find("Dev/UI/DevCanvas/Button"), nullptr);
-  EXPECT_EQ(World::objects().size(), codeObjects) << "the same objects, user interface included";
+  size_t sparring = 0;
+  for (auto& o : World::objects()) sparring += o->path().rfind("Dev/Sparring", 0) == 0;
+  EXPECT_EQ(World::objects().size() - sparring, codeObjects) << "the same objects, user interface included";
 }
 
 }  // namespace
