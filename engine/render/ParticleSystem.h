@@ -74,7 +74,7 @@ public:
   bool looping = true;
   float startLifetime = 5.0f;  ///< s [Limit: > 0]
   float startSpeed = 5.0f;     ///< m/s
-  float startSize = 1.0f;      ///< m
+  float startSize = 1.0f;      ///< m (the object's scale does not change it)
   Color startColor = Color::White();
   float gravityModifier = 0.0f;  ///< times 9.81 m/s^2 downwards
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;

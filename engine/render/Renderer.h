@@ -1,8 +1,9 @@
 #pragma once
-/// Draws the frame: every enabled camera in order of depth (sky or clear, shadowed opaque
-/// meshes, transparent meshes back to front, particles), then the user interface's draw list on
-/// top. Started once a window is open; headless runs never start it (visibility and particles
-/// run without it, so the game behaves the same).
+/// Draws the frame: every enabled camera in order of depth (clear, shadowed opaque meshes, the
+/// sky where they left it showing, transparent meshes back to front, particles), then the user
+/// interface's draw list on top, then the debug overlay when it is shown. Started once a window
+/// is open; headless runs never start it (visibility and particles run without it, so the game
+/// behaves the same).
 ///
 ///   engine::Window window;
 ///   window.Open("Brawler");
@@ -25,7 +26,7 @@ struct RenderStats {
   int shadowCasters = 0;   ///< meshes drawn into the shadow map
   int meshesDrawn = 0;     ///< meshes drawn by cameras (after culling)
   int particles = 0;
-  int uiBatches = 0;
+  int uiBatches = 0;       ///< draws the user interface pass made (consecutive batches merge)
   int glErrors = 0;        ///< GL errors seen at the end of the frame (should stay 0)
 };
 
@@ -39,7 +40,8 @@ public:
   static bool started();
 
   /// Draws the current state of the scene and the user interface into the window's back
-  /// buffer, without presenting it (the frame step draws and then swaps).
+  /// buffer, without presenting it (the frame step draws, adds the debug overlay and swaps;
+  /// captures and screenshots never show the overlay).
   static void RenderFrame();
   /// Draws as RenderFrame and reads the result back: RGBA8, rows top to bottom.
   static bool Capture(Texture2D& out);
