@@ -10,27 +10,13 @@ using namespace engine;
 namespace {
 
 // Reads one scene-object reference field by name.
-class RefFieldReader final : public FieldVisitor {
+class RefFieldReader final : public NullFieldVisitor {
 public:
   explicit RefFieldReader(std::string_view name) : name_(name) {}
   Object* found = nullptr;
   void VisitRef(const char* name, RefBase& ref, const RefType& type) override {
     if (name_ == name && type.isGameObject) found = ref.object();
   }
-  void Visit(const char*, bool&) override {}
-  void Visit(const char*, int&) override {}
-  void Visit(const char*, float&) override {}
-  void Visit(const char*, std::string&) override {}
-  void Visit(const char*, Vector2&) override {}
-  void Visit(const char*, Vector3&) override {}
-  void Visit(const char*, Vector4&) override {}
-  void Visit(const char*, Quaternion&) override {}
-  void Visit(const char*, Color&) override {}
-  void VisitEnum(const char*, EnumAccess&) override {}
-  void VisitAsset(const char*, AssetAccess&) override {}
-  void VisitArray(const char*, ArrayAccess&) override {}
-  void VisitStruct(const char*, StructAccess&) override {}
-  void VisitEvent(const char*, EventListBase&) override {}
 
 private:
   std::string_view name_;

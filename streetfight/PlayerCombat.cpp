@@ -25,30 +25,16 @@ namespace {
 
 // Reads the `enemyState` field of an enemy component through its authored-field list, so the
 // player needs nothing of the enemy's class but that field.
-class EnemyStateReader final : public FieldVisitor {
+class EnemyStateReader final : public NullFieldVisitor {
 public:
   bool found = false;
   UNITSTATE state = UNITSTATE::IDLE;
-  void Visit(const char*, bool&) override {}
-  void Visit(const char*, int&) override {}
-  void Visit(const char*, float&) override {}
-  void Visit(const char*, std::string&) override {}
-  void Visit(const char*, Vector2&) override {}
-  void Visit(const char*, Vector3&) override {}
-  void Visit(const char*, Vector4&) override {}
-  void Visit(const char*, Quaternion&) override {}
-  void Visit(const char*, Color&) override {}
   void VisitEnum(const char* name, EnumAccess& e) override {
     if (!found && std::string_view(name) == "enemyState") {
       found = true;
       state = UNITSTATE(e.Get());
     }
   }
-  void VisitRef(const char*, RefBase&, const RefType&) override {}
-  void VisitAsset(const char*, AssetAccess&) override {}
-  void VisitArray(const char*, ArrayAccess&) override {}
-  void VisitStruct(const char*, StructAccess&) override {}
-  void VisitEvent(const char*, EventListBase&) override {}
 };
 
 bool ReadEnemyState(GameObject* go, UNITSTATE& out) {

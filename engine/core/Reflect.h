@@ -144,6 +144,26 @@ public:
   void Field(const char* name, T& value);
 };
 
+/// A visitor that ignores every field: derive from it to read just the fields you look for.
+class NullFieldVisitor : public FieldVisitor {
+public:
+  void Visit(const char*, bool&) override {}
+  void Visit(const char*, int&) override {}
+  void Visit(const char*, float&) override {}
+  void Visit(const char*, std::string&) override {}
+  void Visit(const char*, Vector2&) override {}
+  void Visit(const char*, Vector3&) override {}
+  void Visit(const char*, Vector4&) override {}
+  void Visit(const char*, Quaternion&) override {}
+  void Visit(const char*, Color&) override {}
+  void VisitEnum(const char*, EnumAccess&) override {}
+  void VisitRef(const char*, RefBase&, const RefType&) override {}
+  void VisitAsset(const char*, AssetAccess&) override {}
+  void VisitArray(const char*, ArrayAccess&) override {}
+  void VisitStruct(const char*, StructAccess&) override {}
+  void VisitEvent(const char*, EventListBase&) override {}
+};
+
 template <class T>
 void FieldVisitor::Field(const char* name, T& value) {
   if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
