@@ -1,5 +1,7 @@
 // Street-fight level 0 with its largest wave (four enemies) fighting the player, headless: the
 // cost of a whole frame and its heap allocations, against an empty engine frame in the same run.
+// Both sides fight: the player punches through the keyboard path every 12 frames, the enemies
+// attack; health is topped up so nobody dies and the fight stays steady.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "streetfight/EnemyWaveSystem.h"
 #include "streetfight/HealthSystem.h"
@@ -17,6 +20,20 @@
 using namespace engine;
 
 namespace {
+
+std::vector<HealthSystem*> g_fighters;
+long g_damage = 0;
+
+// One frame of the fight: a punch press or release when due, then the frame, then fresh health.
+void FightFrame(long frame) {
+  if (frame % 12 == 0) Input::InjectKey(KeyCode::J, true);
+  if (frame % 12 == 2) Input::InjectKey(KeyCode::J, false);
+  Engine::Frame(1.0f / 60.0f);
+  for (HealthSystem* h : g_fighters) {
+    g_damage += h->MaxHp - h->CurrentHp;
+    h->CurrentHp = h->MaxHp;
+  }
+}
 
 bool LoadLargestWave() {
   Engine::Reset();
@@ -39,8 +56,11 @@ bool LoadLargestWave() {
   waves->currentWave = int(waves->EnemyWaves.size()) - 1;
   waves->StartNewWave();
   player->transform()->SetPosition(Vector3(-38.0f, 0.0f, 0.0f));
-  if (auto* h = player->GetComponent<HealthSystem>()) h->invulnerable = true;
-  for (int i = 0; i < 240; ++i) Engine::Frame(1.0f / 60.0f);  // the fight is on
+  Engine::Frame(1.0f / 60.0f);
+  g_fighters.clear();
+  World::FindObjectsOfType<HealthSystem>(g_fighters);
+  // 15 s in: the fight is on and every effect and sound has been seen (reused from then on)
+  for (int i = 0; i < 900; ++i) FightFrame(i);
   return true;
 }
 
@@ -56,11 +76,10 @@ void BM_LevelZeroLargestWave(benchmark::State& state) {
   }
   long before = bench::Allocations();
   long frames = 0;
-  for (auto _ : state) {
-    Engine::Frame(1.0f / 60.0f);
-    ++frames;
-  }
+  g_damage = 0;
+  for (auto _ : state) FightFrame(frames++);
   state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(frames);
+  state.counters["damage_per_s"] = double(g_damage) / (double(frames) / 60.0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "streetfight/AudioPlayer.h"
 
+#include "engine/content/Pool.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "streetfight/GameSettings.h"
@@ -58,23 +60,47 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, Vector3 position, T
     item.lastTimePlayed = Time::time;
     const auto* picked = RandomClip(item);
     std::shared_ptr<AudioClip> clip = picked ? *picked : nullptr;
-    // 3. one positional object per play
-    GameObject* go = GameObject::Create(name);
-    if (parent) go->transform()->SetParent(parent, false);
-    go->transform()->SetPosition(position);
-    auto* s = go->AddComponent<AudioSource>();
-    s->playOnAwake = false;
+    // 3. one positional object per play (a parked one from an earlier play when there is one)
+    GameObject* go = Pool::Spawn(VoiceTemplate(), position, Quat::identity(), parent);
+    if (!go) continue;
+    go->name = name;
+    auto* s = go->GetComponent<AudioSource>();
     s->clip = clip;
-    s->spatialBlend = 1.0f;
-    s->minDistance = 4.0f;
     s->volume = item.volume * sfxVolume;
     if (source) s->outputAudioMixerGroup = source->outputAudioMixerGroup;
     s->loop = item.loop;
     s->Play();
-    // 4. a one-off sound removes itself when its clip has played
-    if (!item.loop && clip) go->AddComponent<TimeToLive>()->LifeTime = clip->length();
+    // 4. a one-off sound removes itself when its clip has played; a looping one stays with its
+    //    parent. One without a clip plays nothing and is given back at once.
+    auto* ttl = go->GetComponent<TimeToLive>();
+    if (!clip) {
+      Pool::Release(go);
+    } else if (item.loop) {
+      ttl->SetEnabled(false);
+    } else {
+      ttl->SetEnabled(true);
+      ttl->Restart(clip->length());
+    }
   }
   if (!found) Debug::Log("no sfx found with name: " + name);
+}
+
+GameObject* AudioPlayer::VoiceTemplate() {
+  if (GameObject* t = voiceTemplate_.get()) return t;
+  World::Suspend hold;  // a model for copies: no lifecycle of its own
+  GameObject* t = GameObject::Create("SFX");
+  auto* s = t->AddComponent<AudioSource>();
+  s->playOnAwake = false;
+  s->spatialBlend = 1.0f;
+  s->minDistance = 4.0f;
+  t->AddComponent<TimeToLive>();
+  World::MarkTemplate(t);
+  voiceTemplate_ = Ref<GameObject>(t);
+  return t;
+}
+
+void AudioPlayer::OnDestroy() {
+  if (GameObject* t = voiceTemplate_.get()) World::Destroy(t);
 }
 
 void AudioPlayer::playMusic(const std::string& name) {

@@ -36,10 +36,12 @@ public:
 
   /// Registers with GlobalAudioPlayer, takes the source and the volumes of "GameSettings".
   void Awake() override;
+  void OnDestroy() override;
 
   /// Plays every item called `name` once on the player's own source.
   void playSFX(const std::string& name);
-  /// Plays every item called `name` on a new object at `position` under the player's root.
+  /// Plays every item called `name` on its own object at `position` under the player's root
+  /// (objects of finished one-off sounds are reused).
   void playSFXAtPosition(const std::string& name, engine::Vector3 position);
   /// Same, under `parent` (nullptr: a scene root).
   void playSFXAtPosition(const std::string& name, engine::Vector3 position, engine::Transform* parent);
@@ -48,6 +50,9 @@ public:
 
 private:
   const std::shared_ptr<engine::AudioClip>* RandomClip(const AudioItem& item) const;
+  /// The model the positional sound objects are copied from (made on first use).
+  engine::GameObject* VoiceTemplate();
+  engine::Ref<engine::GameObject> voiceTemplate_;
 };
 
 }  // namespace Kelbrawl

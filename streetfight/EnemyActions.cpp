@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/Assets.h"
+#include "engine/content/Pool.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
@@ -348,7 +349,7 @@ void EnemyActions::Ready() {
 // ---- helpers ----
 
 void EnemyActions::ShowHitEffectAtPosition(Vector3 position) {
-  if (hitEffect_) Instantiate(hitEffect_, position, Quat::identity());
+  if (hitEffect_) Pool::Spawn(hitEffect_, position, Quat::identity());
 }
 
 void EnemyActions::SetRandomValues() {

@@ -1,5 +1,6 @@
 #include "streetfight/UISpriteFade.h"
 
+#include "engine/content/Pool.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -7,7 +8,14 @@ using namespace engine;
 
 REGISTER_COMPONENT(UISpriteFade)
 
-void UISpriteFade::Start() { StartRoutine(FadeTo0()); }
+void UISpriteFade::Start() {
+  started_ = true;
+  StartRoutine(FadeTo0());
+}
+
+void UISpriteFade::OnEnable() {
+  if (started_) StartRoutine(FadeTo0());
+}
 
 Routine UISpriteFade::FadeTo0() {
   co_await Wait::Seconds(Delay);
@@ -19,5 +27,5 @@ Routine UISpriteFade::FadeTo0() {
     co_await Wait::NextFrame();
   }
   if (image) image->color = Color(1, 1, 1, 0);
-  if (destroyAtFadeEnd) World::Destroy(gameObject());
+  if (destroyAtFadeEnd) Pool::Release(gameObject());
 }

@@ -1,5 +1,5 @@
 #pragma once
-/// Fades a history icon out after a pause and removes it.
+/// Fades a history icon out after a pause and removes it (a pooled icon is parked for reuse).
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 
@@ -13,7 +13,9 @@ public:
   FIELDS(Delay, fadeTime, destroyAtFadeEnd, image)
 
   void Start() override;
+  void OnEnable() override;  ///< a reused icon fades again
 
 private:
+  bool started_ = false;
   engine::Routine FadeTo0();
 };

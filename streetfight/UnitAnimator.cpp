@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content/Assets.h"
+#include "engine/content/Pool.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -73,7 +74,7 @@ void UnitAnimator::Check4Hit() {
 }
 
 void UnitAnimator::Spawn(const Ref<GameObject>& effect, Vector3 offset) {
-  if (GameObject* e = effect.get()) Instantiate(e, transform()->position() + offset, Quat::identity());
+  if (GameObject* e = effect.get()) Pool::Spawn(e, transform()->position() + offset, Quat::identity());
 }
 
 void UnitAnimator::ShowHitEffect() { Spawn(HitEffect, Vector3(0, 1.6f, 0)); }

@@ -21,6 +21,9 @@ struct Cache {
   std::map<std::string, Ref<GameObject>> templates;
   std::map<std::string, Assets::Loader> loaders;
   std::vector<std::string> loading;  // JSON assets being read: a cycle is a fault
+  // Resource name -> content path ("" for none): a game asking by name each hit touches no disk.
+  std::map<std::string, std::string, std::less<>> resourcePaths;
+  std::string resourceRoot;  // the content root those paths were found under
 };
 Cache& C() {
   static Cache c;
@@ -135,19 +138,34 @@ void Assets::Clear() {
   for (auto& [p, t] : c.templates)
     if (GameObject* go = t.get()) World::DeleteTreeSilently(go);
   c.templates.clear();
+  c.resourcePaths.clear();
 }
 
-std::string Resources::Find(std::string_view name) {
+namespace {
+const std::string& ResourcePath(std::string_view name) {
+  Cache& c = C();
+  if (c.resourceRoot != Content::root()) {
+    c.resourcePaths.clear();
+    c.resourceRoot = Content::root();
+  }
+  if (auto it = c.resourcePaths.find(name); it != c.resourcePaths.end()) return it->second;
   static const char* exts[] = {".json", ".png", ".wav", ".jpg"};
+  std::string found;
   for (const char* e : exts) {
     std::string p = "resources/" + std::string(name) + e;
-    if (Content::Exists(p)) return p;
+    if (Content::Exists(p)) {
+      found = p;
+      break;
+    }
   }
-  return "";
+  return c.resourcePaths.emplace(std::string(name), std::move(found)).first->second;
 }
+}  // namespace
+
+std::string Resources::Find(std::string_view name) { return ResourcePath(name); }
 
 std::shared_ptr<Asset> Resources::LoadAsset(std::string_view name) {
-  std::string p = Find(name);
+  const std::string& p = ResourcePath(name);
   if (p.empty()) return nullptr;
   std::string error;
   auto a = Assets::Load(p, error);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -74,7 +75,14 @@ public:
   }
   template <class C>
   ListenerId Add(C* obj, void (C::*m)(Args...)) {
-    return Add([obj, m](Args... a) { (obj->*m)(a...); }, ListenerKey::Of(obj, m));
+    if constexpr (std::is_base_of_v<Object, C>) {
+      // A scene object that ends without removing itself (a world reset) is never called.
+      return Add([obj, m, alive = RefBase(obj)](Args... a) {
+        if (alive.alive()) (obj->*m)(a...);
+      }, ListenerKey::Of(obj, m));
+    } else {
+      return Add([obj, m](Args... a) { (obj->*m)(a...); }, ListenerKey::Of(obj, m));
+    }
   }
   void Remove(ListenerId id) {
     for (auto& it : items_)

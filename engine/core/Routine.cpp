@@ -1,12 +1,47 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Time.h"
 
 namespace engine {
 namespace {
+
+// Routine frames by size class (64-byte steps up to 4 KB): a freed frame is kept for the next
+// routine of its class. Sanitizer builds use the heap directly so a frame used after its end
+// is still reported.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kRecycleFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kRecycleFrames = false;
+#else
+constexpr bool kRecycleFrames = true;
+#endif
+#else
+constexpr bool kRecycleFrames = true;
+#endif
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 64;
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+// Kept until the process ends (a routine may still end during static destruction).
+struct FrameStore {
+  FreeFrame* free[kFrameClasses] = {};
+};
+
+FrameStore& Frames() {
+  thread_local FrameStore store;
+  return store;
+}
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }
 
 struct Entry {
   Routine::Handle h;
@@ -226,5 +261,23 @@ void For::await_suspend(Routine::Handle h) const {
   h.promise().waitFor = routine.id;
 }
 }  // namespace Wait
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  std::size_t k = FrameClass(size);
+  if (!kRecycleFrames || k >= kFrameClasses) return ::operator new(size);
+  FreeFrame*& head = Frames().free[k];
+  if (head) return std::exchange(head, head->next);
+  return ::operator new(k * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  std::size_t k = FrameClass(size);
+  if (!kRecycleFrames || k >= kFrameClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  FreeFrame*& head = Frames().free[k];
+  head = new (frame) FreeFrame{head};
+}
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 /// step; EndOfFrame after rendering. A wait never ends in the frame phase it began in, except
 /// EndOfFrame (same frame) and FixedStep begun inside a physics step.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -49,6 +50,10 @@ public:
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
+    // Frames come from a recycling store: starting a routine in a running game allocates
+    // nothing once a frame of that size has been used before.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

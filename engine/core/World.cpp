@@ -37,6 +37,14 @@ struct State {
   bool holes[kPhaseCount] = {};
   std::vector<Ref<Behaviour>> startQueue;
   std::vector<RefBase> destroyQueue;
+  std::vector<RefBase> destroyBatch;  // the queue being flushed (kept for its capacity)
+  bool flushing = false;
+  // Per-nesting-level lists of DestroyNow (a handler may destroy at once while it runs).
+  struct TreeScratch {
+    std::vector<GameObject*> tree, doomed;
+  };
+  std::vector<std::unique_ptr<TreeScratch>> treeScratch;
+  size_t treeDepth = 0;
   std::vector<DelayedDestroy> delayedDestroy;
   std::vector<InvokeEntry> invokes;
   int suspend = 0;
@@ -61,9 +69,18 @@ void Walk(GameObject* go, const Fn& fn) {
 
 void World::Reset() {
   State& s = S();
+  // Everything ends as if destroyed, so listeners on global events and registries let go.
+  std::vector<GameObject*> roots;
+  for (auto& o : s.objects)
+    if (o && !o->transform()->parent()) roots.push_back(o.get());
+  std::vector<RefBase> live(roots.begin(), roots.end());
+  for (RefBase& r : live)
+    if (Object* o = r.object()) DestroyNow(o);
+  FlushDestroyed();
   Routines::Reset();
   s.startQueue.clear();
   s.destroyQueue.clear();
+  s.destroyBatch.clear();
   s.delayedDestroy.clear();
   s.invokes.clear();
   for (auto& p : s.phases) p.clear();
@@ -153,12 +170,23 @@ void World::Destroy(Object* o, float delay) {
 
 void World::FlushDestroyed() {
   State& s = S();
-  while (!s.destroyQueue.empty()) {
-    std::vector<RefBase> batch;
-    batch.swap(s.destroyQueue);
-    for (RefBase& r : batch)
-      if (Object* o = r.object()) DestroyNow(o);
+  if (s.flushing) {  // flushed from inside a flush: a private batch
+    while (!s.destroyQueue.empty()) {
+      std::vector<RefBase> batch;
+      batch.swap(s.destroyQueue);
+      for (RefBase& r : batch)
+        if (Object* o = r.object()) DestroyNow(o);
+    }
+    return;
   }
+  s.flushing = true;
+  while (!s.destroyQueue.empty()) {
+    s.destroyBatch.swap(s.destroyQueue);
+    for (size_t i = 0; i < s.destroyBatch.size(); ++i)
+      if (Object* o = s.destroyBatch[i].object()) DestroyNow(o);
+    s.destroyBatch.clear();
+  }
+  s.flushing = false;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -186,7 +214,16 @@ void World::DestroyNow(Object* o) {
   }
   auto* go = dynamic_cast<GameObject*>(o);
   if (!go) return;
-  std::vector<GameObject*> tree;
+  if (s.treeDepth == s.treeScratch.size()) s.treeScratch.push_back(std::make_unique<State::TreeScratch>());
+  State::TreeScratch& scratch = *s.treeScratch[s.treeDepth++];
+  struct Leave {
+    size_t& depth;
+    ~Leave() { --depth; }
+  } leave{s.treeDepth};
+  std::vector<GameObject*>& tree = scratch.tree;
+  std::vector<GameObject*>& doomed = scratch.doomed;
+  tree.clear();
+  doomed.clear();
   Walk(go, [&](GameObject* x) {
     x->destroying_ = true;
     tree.push_back(x);
@@ -212,7 +249,6 @@ void World::DestroyNow(Object* o) {
   go->transform()->parent_ = nullptr;
   // Children that a handler moved out of the tree meanwhile are not ours to delete. Decide
   // before erasing: objects die during the erase, so nothing may be followed then.
-  std::vector<GameObject*> doomed;
   for (GameObject* x : tree)
     if (x->transform()->root() == go->transform()) doomed.push_back(x);
   std::sort(doomed.begin(), doomed.end());

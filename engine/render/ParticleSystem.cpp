@@ -27,6 +27,12 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::OnEnable() {
   RenderRegistry::particleSystems().Add(this);
+  // Switched on again (a reused effect), a system that plays on awake starts afresh.
+  if (playOnAwake && enabledBefore_) {
+    Clear();
+    Stop();
+  }
+  enabledBefore_ = true;
   if (playOnAwake && !playing_) Play();
 }
 

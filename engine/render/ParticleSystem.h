@@ -128,6 +128,7 @@ private:
   int count_ = 0;
   double time_ = 0.0;
   float rateCarry_ = 0.0f;
+  bool enabledBefore_ = false;
   bool playing_ = false;
   bool emitting_ = false;
   bool cycleStart_ = false;  // the bursts at time 0 are due

@@ -192,7 +192,8 @@ TEST_F(StreetInput, TheHistoryStripShowsNewestFirstKeepsTwentyAndFadesEachOut) {
   for (int i = 0; i < 149; ++i) Frame();
   EXPECT_TRUE(newest) << "an icon lives 0.5 s plus its 2 s fade";
   for (int i = 0; i < 4; ++i) Frame();
-  EXPECT_FALSE(newest);
+  EXPECT_FALSE(newest && newest->activeInHierarchy()) << "faded out and gone from the strip";
+  EXPECT_NE(newest ? newest->transform()->parent() : nullptr, strip->transform());
 }
 
 }  // namespace

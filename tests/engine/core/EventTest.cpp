@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EventList.h"
+#include "engine/core/GameObject.h"
 
 using namespace engine;
 
@@ -43,6 +45,32 @@ TEST(Events, MemberListenersRemoveThemselvesByIdentity) {
   EXPECT_EQ(ev.ListenerCount(), 1u);
   ev.RemoveListener(&a, &Listener::On);  // removing twice is harmless
   EXPECT_EQ(ev.ListenerCount(), 1u);
+}
+
+class Counter : public Behaviour {
+  COMPONENT(Counter, Behaviour)
+public:
+  int* calls = nullptr;
+  void On(int) { ++*calls; }
+};
+
+}  // namespace
+
+REGISTER_COMPONENT(Counter)
+
+namespace {
+
+TEST(Events, ASceneObjectGoneWithoutRemovingItselfIsNotCalled) {
+  Engine::Reset();
+  StaticEvent<int> ev;  // outlives scenes, like the game's global events
+  int calls = 0;
+  auto* c = GameObject::Create("Listener")->AddComponent<Counter>();
+  c->calls = &calls;
+  ev.AddListener(c, &Counter::On);
+  ev.Invoke(1);
+  Engine::Reset();  // ends every object without their OnDisable
+  ev.Invoke(2);
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

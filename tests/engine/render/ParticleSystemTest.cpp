@@ -121,6 +121,11 @@ TEST_F(Particles, StopClearAndTheLimit) {
   ps->gameObject()->SetActive(false);
   Frames(10);
   EXPECT_EQ(ps->particleCount(), 3);
+  // Switched on again, a system that plays on awake starts a fresh cycle (reused effects).
+  ps->gameObject()->SetActive(true);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_TRUE(ps->isPlaying());
+  EXPECT_FLOAT_EQ(ps->time(), 0.0f);
 }
 
 TEST_F(Particles, MotionFollowsSpeedGravityAndSimulationSpace) {

@@ -101,7 +101,7 @@ protected:
   static int CountNamed(const char* name) {
     int n = 0;
     for (auto& go : World::objects())
-      if (go && go->name == name && !go->isTemplate()) ++n;
+      if (go && go->name == name && go->activeInHierarchy()) ++n;  // parked copies wait unseen
     return n;
   }
 };
@@ -372,6 +372,13 @@ TEST_F(Sound, PositionalPlaysMakeOneObjectPerItemAndAreThrottledAsAWhole) {
   // each object removes itself when its clip has played
   Run(int(clip->length() / kStep) + 3);
   EXPECT_EQ(CountNamed("Punch"), 0);
+  // and later plays reuse those objects instead of making new ones
+  size_t objects = World::objects().size();
+  GlobalAudioPlayer::PlaySFXAtPosition("Punch", Vector3(0.0f));
+  EXPECT_EQ(CountNamed("Punch"), 2);
+  EXPECT_EQ(World::objects().size(), objects);
+  Run(int(clip->length() / kStep) + 3);
+  EXPECT_EQ(CountNamed("Punch"), 0) << "a reused object removes itself again";
 }
 
 TEST_F(Sound, LoopingSoundObjectsStayWithTheirParent) {
