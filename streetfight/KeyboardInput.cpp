@@ -42,7 +42,9 @@ Vector2 KeyboardInput::ReadDirection() const {
 void KeyboardInput::Update() {
   if (!inputmanager) return;
   Vector2 dir = ReadDirection();
-  if (dir != lastDir_) {
+  // Held keys report their direction every frame, as a polled keyboard does (the facing follows
+  // the direction of the previous event, so a single event would leave the fighter unturned).
+  if (dir != lastDir_ || dir != Vector2(0.0f)) {
     // A new horizontal press counts towards a double tap of that side.
     if (dir.x != 0 && dir.x != lastDir_.x)
       doubleTap_ = inputmanager->DetectDoubleTap(dir.x > 0 ? "Right" : "Left");

@@ -130,7 +130,11 @@ def player_controllers():
 
 
 def fighter(name, tag, scale, colours, hp, controller):
-    graphics = {"name": "Graphics", "id": "graphics", "scale": [scale] * 3, "components": [
+    # Bodies are turned a quarter sideways so the side camera sees them in profile. The player's
+    # controllers turn the unit to +Z for a right facing and the enemies' to -Z, so the two kinds
+    # of body are turned opposite ways.
+    yaw = -90 if tag == "Player" else 90
+    graphics = {"name": "Graphics", "id": "graphics", "rotation": [0, yaw, 0], "scale": [scale] * 3, "components": [
         {"type": "Animator", "runtimeAnimatorController": controller},
         {"type": "UnitAnimator",
          "HitEffect": "@prefabs/streetfight/HitEffect.json", "DefendEffect": "@prefabs/streetfight/DefendEffect.json",
