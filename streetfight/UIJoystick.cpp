@@ -10,6 +10,10 @@ using namespace engine;
 
 REGISTER_COMPONENT(UIJoystick)
 
+namespace {
+constexpr float kRestZone = 1.0f;  // canvas units around the centre that count as no push
+}  // namespace
+
 Vector2 UIJoystick::Coordinates() const {
   if (!handle) return Vector2(0.0f);
   Vector2 p = handle->anchoredPosition();
@@ -34,6 +38,9 @@ Vector2 UIJoystick::KnobOffset(const PointerEventData& eventData) {
     offset = glm::normalize(offset) * radius;
     handle->SetAnchoredPosition(offset);
   }
+  // A finger resting on the centre gives no direction: the offset there is rounding noise
+  // (screen to canvas conversion), and normalised it would be a full push in a random direction.
+  if (glm::length(offset) < kRestZone) return Vector2(0.0f);
   return offset;
 }
 

@@ -83,8 +83,10 @@ TEST_F(StreetInput, TheJoystickSendsUnitDirectionsAndGlidesBackAfterRelease) {
   stick->handle = Ref<RectTransform>(RectTransform::Find(knob));
   Frame();  // the stick finds its hub
 
-  Input::InjectTouch(0, TouchPhase::Began, At({0, 0}));
+  Input::InjectTouch(0, TouchPhase::Began, At({0.3f, -0.2f}));
   Frame();
+  ASSERT_FALSE(dirs.empty());
+  EXPECT_EQ(dirs.back().dir, Vector2(0.0f)) << "a finger on the centre is no push, not a random full one";
   Input::InjectTouch(0, TouchPhase::Moved, At({100, 0}));
   Frame();
   ASSERT_FALSE(dirs.empty());
