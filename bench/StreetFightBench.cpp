@@ -59,8 +59,9 @@ bool LoadLargestWave() {
   Engine::Frame(1.0f / 60.0f);
   g_fighters.clear();
   World::FindObjectsOfType<HealthSystem>(g_fighters);
-  // 15 s in: the fight is on and every effect and sound has been seen (reused from then on)
-  for (int i = 0; i < 900; ++i) FightFrame(i);
+  // 30 s in: the fight is on and the pools hold as many effects, sounds and icons as ever
+  // overlap (reused from then on)
+  for (int i = 0; i < 1800; ++i) FightFrame(i);
   return true;
 }
 

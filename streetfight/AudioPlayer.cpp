@@ -15,6 +15,10 @@ REGISTER_COMPONENT(Kelbrawl::AudioPlayer)
 
 namespace Kelbrawl {
 
+namespace {
+constexpr size_t kReservedVoices = 32;  // positional sounds that may overlap in a crowded fight
+}  // namespace
+
 void AudioPlayer::Awake() {
   GlobalAudioPlayer::audioPlayer = Ref<AudioPlayer>(this);
   source = Ref<AudioSource>(GetComponent<AudioSource>());
@@ -22,6 +26,7 @@ void AudioPlayer::Awake() {
     musicVolume = settings->MusicVolume;
     sfxVolume = settings->SFXVolume;
   }
+  Pool::Reserve(VoiceTemplate(), kReservedVoices);
 }
 
 const std::shared_ptr<AudioClip>* AudioPlayer::RandomClip(const AudioItem& item) const {
@@ -88,7 +93,9 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, Vector3 position, T
 GameObject* AudioPlayer::VoiceTemplate() {
   if (GameObject* t = voiceTemplate_.get()) return t;
   World::Suspend hold;  // a model for copies: no lifecycle of its own
-  GameObject* t = GameObject::Create("SFX");
+  // Copies are named after each sound they play; a long model name leaves the copies' names
+  // room for any sound name without reallocating.
+  GameObject* t = GameObject::Create("PositionalSoundObject");
   auto* s = t->AddComponent<AudioSource>();
   s->playOnAwake = false;
   s->spatialBlend = 1.0f;

@@ -1,5 +1,7 @@
 #include "streetfight/UIInputList.h"
 
+#include <algorithm>
+
 #include "engine/content/Assets.h"
 #include "engine/content/Pool.h"
 #include "engine/core/World.h"
@@ -16,7 +18,10 @@ constexpr float kIconSize = 56.0f;  // canvas units
 constexpr float kIconGap = 8.0f;
 }  // namespace
 
-void UIInputList::OnEnable() { InputManager::onInputEvent.AddListener(this, &UIInputList::OnInputEvent); }
+void UIInputList::OnEnable() {
+  InputManager::onInputEvent.AddListener(this, &UIInputList::OnInputEvent);
+  Pool::Reserve(IconTemplate(), size_t(std::max(maxIconCount, 0)) + 1);  // a full strip and the next press
+}
 void UIInputList::OnDisable() { InputManager::onInputEvent.RemoveListener(this, &UIInputList::OnInputEvent); }
 
 void UIInputList::OnDestroy() {

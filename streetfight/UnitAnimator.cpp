@@ -24,6 +24,11 @@ void UnitAnimator::Awake() {
   isplayer = parent && parent->gameObject()->CompareTag("Player");
   currentDirection = DIRECTION::Right;
   controller_.typeName = isplayer ? "PlayerCombat" : "EnemyAI";
+  // Enough sparks and dust for a crowded fight, made now rather than mid-fight.
+  Pool::Reserve(HitEffect.get(), 8);
+  Pool::Reserve(DefendEffect.get(), 4);
+  Pool::Reserve(DustEffectLand.get(), 3);
+  Pool::Reserve(DustEffectJump.get(), 3);
 }
 
 void UnitAnimator::SetAnimatorTrigger(std::string name) {

@@ -62,6 +62,21 @@ GameObject* Pool::Spawn(GameObject* original, const Vector3& position, const Qua
   return copy;
 }
 
+void Pool::Reserve(GameObject* original, size_t count) {
+  if (!original) return;
+  Scene* scene = World::activeScene();
+  uint32_t id = original->GetInstanceID();
+  size_t have = 0;
+  for (const Entry& e : Entries())
+    if (e.original == id && e.copy && !e.copy->IsDestroying() && e.copy->scene() == scene) ++have;
+  for (; have < count; ++have) {
+    GameObject* copy = Instantiate(original, Vector3(0.0f), Quat::identity());
+    if (!copy) return;
+    Entries().push_back(Entry{id, Ref<GameObject>(copy), false});
+    Release(copy);
+  }
+}
+
 void Pool::Release(GameObject* object) {
   if (!object) return;
   Entry* e = Find(object);

@@ -21,6 +21,9 @@ public:
   /// A copy of `original` at the pose (world pose; under `parent` when given), active.
   static GameObject* Spawn(GameObject* original, const Vector3& position, const Quaternion& rotation,
                            Transform* parent = nullptr);
+  /// Makes parked copies until `count` copies of `original` exist in the active scene, so the
+  /// first overlapping effects of a fight need no copying either.
+  static void Reserve(GameObject* original, size_t count);
   /// Parks a copy made by Spawn; any other object is destroyed as usual.
   static void Release(GameObject* object);
   /// True while `object` is a copy the pool made (in use or parked).

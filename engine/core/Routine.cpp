@@ -52,6 +52,7 @@ struct Entry {
 };
 
 std::vector<Entry> g_entries;
+constexpr size_t kEntriesReserved = 512;  // running routines a busy scene has without regrowing
 uint32_t g_nextId = 1;
 int g_depth = 0;  // > 0 while resuming: entries keep their indices
 int g_fixedSteps = 0;
@@ -145,6 +146,7 @@ RoutineHandle Routines::Start(Behaviour* owner, Routine::Handle r) {
   uint32_t id = g_nextId++;
   r.promise().id = id;
   r.promise().owner = owner;
+  if (g_entries.capacity() == 0) g_entries.reserve(kEntriesReserved);
   g_entries.push_back({r, id, owner, false, false});
   Resume(id);
   int i = IndexOf(id);
