@@ -2,9 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "streetfight/DIRECTION.h"
 #include "streetfight/DamageObject.h"
+#include "streetfight/EnemyActions.h"
 #include "streetfight/HealthSystem.h"
+#include "streetfight/UIHUDHealthBar.h"
 
 using namespace engine;
 
@@ -114,3 +118,85 @@ TEST(DamageObjects, HitBoxFollowsTheFacing) {
 
 }  // namespace
 REGISTER_COMPONENT(DeathCounter)
+
+// ---------------------------------------------------------------- health bars
+
+namespace {
+
+class HealthBars : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Engine::Reset();
+    HealthSystem::onHealthChange.Clear();
+  }
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::Frame(1.0f / 60.0f);
+  }
+  static HealthSystem* Unit(const char* name, const char* tag, int hp) {
+    GameObject* go = GameObject::Create(name);
+    go->tag = tag;
+    auto* hs = go->AddComponent<HealthSystem>();
+    hs->MaxHp = hs->CurrentHp = hp;
+    hs->PlayerName = name;
+    if (std::string(tag) == "Enemy") go->AddComponent<EnemyActions>()->enemyName = std::string("the ") + name;
+    return hs;
+  }
+  static UIHUDHealthBar* Bar(bool player) {
+    GameObject* go = GameObject::Create(player ? "PlayerBar" : "EnemyBar");
+    auto* fill = GameObject::Create("Fill")->AddComponent<Image>();
+    auto* name = GameObject::Create("Name")->AddComponent<Text>();
+    fill->transform()->SetParent(go->transform());
+    name->transform()->SetParent(go->transform());
+    auto* bar = go->AddComponent<UIHUDHealthBar>();
+    bar->isPlayer = player;
+    bar->HpSlider = fill;
+    bar->nameField = name;
+    if (player) {
+      auto* portrait = GameObject::Create("Portrait")->AddComponent<Image>();
+      portrait->transform()->SetParent(go->transform());
+      bar->playerPortrait = portrait;
+    }
+    return bar;
+  }
+};
+
+TEST_F(HealthBars, TheEnemyBarShowsTheEnemyHitLastAndHidesAfterItsEnd) {
+  HealthSystem* a = Unit("Ace", "Enemy", 20);
+  HealthSystem* b = Unit("Bo", "Enemy", 10);
+  HealthSystem* player = Unit("Hero", "Player", 30);
+  UIHUDHealthBar* bar = Bar(false);
+  Frames(3);
+  EXPECT_FALSE(bar->HpSlider->gameObject()->activeSelf()) << "starts hidden, even after the units' first report";
+
+  a->SubstractHealth(5);
+  EXPECT_TRUE(bar->HpSlider->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(bar->HpSlider->fillAmount, 0.75f);
+  EXPECT_EQ(bar->nameField->text, "the Ace");
+  player->SubstractHealth(10);  // not an enemy: ignored
+  EXPECT_FLOAT_EQ(bar->HpSlider->fillAmount, 0.75f);
+  b->SubstractHealth(10);
+  EXPECT_EQ(bar->nameField->text, "the Bo");
+  EXPECT_FLOAT_EQ(bar->HpSlider->fillAmount, 0.0f);
+  Frames(115);  // 1.9 s: still showing the beaten enemy
+  EXPECT_TRUE(bar->HpSlider->gameObject()->activeSelf());
+  Frames(10);
+  EXPECT_FALSE(bar->HpSlider->gameObject()->activeSelf());
+  EXPECT_EQ(bar->nameField->text, "");
+}
+
+TEST_F(HealthBars, ThePlayerBarShowsThePlayerOnly) {
+  HealthSystem* player = Unit("Hero", "Player", 30);
+  player->HUDPortrait = std::make_shared<Texture2D>();
+  HealthSystem* enemy = Unit("Ace", "Enemy", 20);
+  UIHUDHealthBar* bar = Bar(true);
+  Frames(2);
+  EXPECT_EQ(bar->nameField->text, "Hero");
+  EXPECT_EQ(bar->playerPortrait->sprite, player->HUDPortrait);
+  player->SubstractHealth(6);
+  EXPECT_FLOAT_EQ(bar->HpSlider->fillAmount, 0.8f);
+  enemy->SubstractHealth(10);
+  EXPECT_FLOAT_EQ(bar->HpSlider->fillAmount, 0.8f);
+  EXPECT_TRUE(bar->HpSlider->gameObject()->activeSelf());
+}
+
+}  // namespace

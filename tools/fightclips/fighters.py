@@ -151,6 +151,8 @@ def fighter(name, tag, scale, colours, hp, controller):
              {"type": "CapsuleCollider", "radius": 0.3 * scale, "height": 1.8 * scale, "center": [0, 0.9 * scale, 0]},
              {"type": "HealthSystem", "MaxHp": hp, "CurrentHp": hp, "PlayerName": name}]
     if tag == "Player":
+        comps[-1]["HUDPortrait"] = "ui/PlayerPortrait.png"
+    if tag == "Player":
         comps += player_controllers()
     # layers by number until content can name them: 8 "Player", 9 "Enemy"
     return {"name": name, "tag": tag, "layer": LAYERS[tag], "components": comps, "children": [graphics, shadow]}

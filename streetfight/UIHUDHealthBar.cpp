@@ -1,0 +1,46 @@
+#include "streetfight/UIHUDHealthBar.h"
+
+#include "engine/core/Time.h"
+#include "streetfight/EnemyActions.h"
+#include "streetfight/HealthSystem.h"
+
+using namespace engine;
+
+REGISTER_COMPONENT(UIHUDHealthBar)
+
+void UIHUDHealthBar::OnEnable() { HealthSystem::onHealthChange.AddListener(this, &UIHUDHealthBar::UpdateHealth); }
+void UIHUDHealthBar::OnDisable() { HealthSystem::onHealthChange.RemoveListener(this, &UIHUDHealthBar::UpdateHealth); }
+
+void UIHUDHealthBar::Start() {
+  if (!isPlayer) {
+    Invoke("HideOnDestroy", Time::deltaTime);  // starts hidden
+    return;
+  }
+  if (!playerPortrait) return;
+  GameObject* player = GameObject::FindWithTag("Player");
+  HealthSystem* health = player ? player->GetComponent<HealthSystem>() : nullptr;
+  if (!health) return;
+  playerPortrait->sprite = health->HUDPortrait;
+  if (nameField) nameField->text = health->PlayerName;
+}
+
+void UIHUDHealthBar::UpdateHealth(float percentage, GameObject* unit) {
+  if (!unit || !HpSlider) return;
+  if (isPlayer) {
+    if (unit->CompareTag("Player")) HpSlider->fillAmount = percentage;
+    return;
+  }
+  if (!unit->CompareTag("Enemy")) return;
+  HpSlider->gameObject()->SetActive(true);
+  HpSlider->fillAmount = percentage;
+  if (nameField) {
+    auto* enemy = unit->GetComponent<EnemyActions>();
+    nameField->text = enemy ? enemy->enemyName : std::string();
+  }
+  if (percentage == 0.0f) Invoke("HideOnDestroy", 2.0f);
+}
+
+void UIHUDHealthBar::HideOnDestroy() {
+  if (HpSlider) HpSlider->gameObject()->SetActive(false);
+  if (nameField) nameField->text.clear();
+}
