@@ -35,7 +35,7 @@ const std::shared_ptr<AudioClip>* AudioPlayer::RandomClip(const AudioItem& item)
   return &item.clip[size_t(i)];
 }
 
-void AudioPlayer::playSFX(const std::string& name) {
+void AudioPlayer::playSFX(std::string_view name) {
   bool found = false;
   for (AudioItem& item : AudioList) {
     if (item.name != name) continue;
@@ -46,14 +46,14 @@ void AudioPlayer::playSFX(const std::string& name) {
     source->volume = sfxVolume * item.volume;
     source->loop = item.loop;
   }
-  if (!found) Debug::Log("no sfx found with name: " + name);
+  if (!found) Debug::Log("no sfx found with name: " + std::string(name));
 }
 
-void AudioPlayer::playSFXAtPosition(const std::string& name, Vector3 position) {
+void AudioPlayer::playSFXAtPosition(std::string_view name, Vector3 position) {
   playSFXAtPosition(name, position, transform()->root());
 }
 
-void AudioPlayer::playSFXAtPosition(const std::string& name, Vector3 position, Transform* parent) {
+void AudioPlayer::playSFXAtPosition(std::string_view name, Vector3 position, Transform* parent) {
   bool found = false;
   for (AudioItem& item : AudioList) {
     if (item.name != name) continue;
@@ -87,7 +87,7 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, Vector3 position, T
       ttl->Restart(clip->length());
     }
   }
-  if (!found) Debug::Log("no sfx found with name: " + name);
+  if (!found) Debug::Log("no sfx found with name: " + std::string(name));
 }
 
 GameObject* AudioPlayer::VoiceTemplate() {
@@ -110,7 +110,7 @@ void AudioPlayer::OnDestroy() {
   if (GameObject* t = voiceTemplate_.get()) World::Destroy(t);
 }
 
-void AudioPlayer::playMusic(const std::string& name) {
+void AudioPlayer::playMusic(std::string_view name) {
   GameObject* go = GameObject::Create("Music");
   auto* s = go->AddComponent<AudioSource>();
   s->playOnAwake = false;

@@ -3,6 +3,7 @@
 /// on short-lived positional objects. Reached by the game through GlobalAudioPlayer.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -39,14 +40,14 @@ public:
   void OnDestroy() override;
 
   /// Plays every item called `name` once on the player's own source.
-  void playSFX(const std::string& name);
+  void playSFX(std::string_view name);
   /// Plays every item called `name` on its own object at `position` under the player's root
   /// (objects of finished one-off sounds are reused).
-  void playSFXAtPosition(const std::string& name, engine::Vector3 position);
+  void playSFXAtPosition(std::string_view name, engine::Vector3 position);
   /// Same, under `parent` (nullptr: a scene root).
-  void playSFXAtPosition(const std::string& name, engine::Vector3 position, engine::Transform* parent);
+  void playSFXAtPosition(std::string_view name, engine::Vector3 position, engine::Transform* parent);
   /// Starts a looping music object "Music" with the first clip of every item called `name`.
-  void playMusic(const std::string& name);
+  void playMusic(std::string_view name);
 
 private:
   const std::shared_ptr<engine::AudioClip>* RandomClip(const AudioItem& item) const;

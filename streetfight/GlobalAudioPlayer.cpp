@@ -2,22 +2,22 @@
 
 #include "streetfight/AudioPlayer.h"
 
-void GlobalAudioPlayer::PlaySFX(const std::string& sfxName) {
+void GlobalAudioPlayer::PlaySFX(std::string_view sfxName) {
   if (sfxName.empty()) return;
   if (Kelbrawl::AudioPlayer* p = audioPlayer.get()) p->playSFX(sfxName);
 }
 
-void GlobalAudioPlayer::PlaySFXAtPosition(const std::string& sfxName, engine::Vector3 position) {
+void GlobalAudioPlayer::PlaySFXAtPosition(std::string_view sfxName, engine::Vector3 position) {
   if (sfxName.empty()) return;
   if (Kelbrawl::AudioPlayer* p = audioPlayer.get()) p->playSFXAtPosition(sfxName, position);
 }
 
-void GlobalAudioPlayer::PlaySFXAtPosition(const std::string& sfxName, engine::Vector3 position,
+void GlobalAudioPlayer::PlaySFXAtPosition(std::string_view sfxName, engine::Vector3 position,
                                           engine::Transform* parent) {
   if (sfxName.empty()) return;
   if (Kelbrawl::AudioPlayer* p = audioPlayer.get()) p->playSFXAtPosition(sfxName, position, parent);
 }
 
-void GlobalAudioPlayer::PlayMusic(const std::string& musicName) {
+void GlobalAudioPlayer::PlayMusic(std::string_view musicName) {
   if (Kelbrawl::AudioPlayer* p = audioPlayer.get()) p->playMusic(musicName);
 }
