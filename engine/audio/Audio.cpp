@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -202,8 +205,26 @@ void AddHooks() {
   AudioInternal::AddHooks();
 }
 
+// True when this machine plainly has nowhere to play sound: no sound card, no sound server, no
+// driver chosen by hand. Asking the device library then only prints its failures to the
+// terminal, so the loopback output is taken straight away.
+bool NoSoundHardware() {
+  if (std::getenv("ALSOFT_DRIVERS") || std::getenv("PULSE_SERVER")) return false;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+    std::error_code ec;
+    for (const char* server : {"/pulse/native", "/pipewire-0"})
+      if (std::filesystem::exists(std::string(run) + server, ec)) return false;
+  }
+  std::ifstream cards("/proc/asound/cards");
+  if (!cards) return true;
+  std::string first;
+  std::getline(cards, first);
+  return first.find("no soundcards") != std::string::npos;
+}
+
 bool OpenDefaultDevice() {
   auto& s = S();
+  if (NoSoundHardware()) return false;
   s.device = alcOpenDevice(nullptr);
   if (!s.device) return false;
   s.context = alcCreateContext(s.device, nullptr);
