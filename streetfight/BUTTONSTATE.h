@@ -7,6 +7,7 @@
 #include "engine/input/KeyCode.h"
 
 enum class BUTTONSTATE : int32_t { PRESS = 0, RELEASE = 5, HOLD = 10 };
+ENUM_NAMES(BUTTONSTATE, PRESS, RELEASE, HOLD)
 
 /// The active input method; touch is the only one.
 enum class INPUTTYPE : int32_t { TOUCHSCREEN = 10 };

@@ -1,5 +1,6 @@
 #pragma once
 /// How an enemy behaves towards the player: close in and attack, or hold back at a distance.
+#include "engine/core/Reflect.h"
 #include <cstdint>
 
 enum class ENEMYTACTIC : int32_t {
@@ -9,3 +10,4 @@ enum class ENEMYTACTIC : int32_t {
   KEEPFARDISTANCE = 3,     ///< hold at far range
   STANDSTILL = 4,          ///< do not move
 };
+ENUM_NAMES(ENEMYTACTIC, ENGAGE, KEEPCLOSEDISTANCE, KEEPMEDIUMDISTANCE, KEEPFARDISTANCE, STANDSTILL)

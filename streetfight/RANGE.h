@@ -1,5 +1,6 @@
 #pragma once
 /// An enemy's distance class to the player, from its attack range outwards.
+#include "engine/core/Reflect.h"
 #include <cstdint>
 
 enum class RANGE : int32_t {
@@ -8,3 +9,4 @@ enum class RANGE : int32_t {
   MIDRANGE = 2,
   FARRANGE = 3,
 };
+ENUM_NAMES(RANGE, ATTACKRANGE, CLOSERANGE, MIDRANGE, FARRANGE)

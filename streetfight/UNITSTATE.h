@@ -1,5 +1,6 @@
 #pragma once
 /// What a street-fight unit is doing; controllers allow each action only in listed states.
+#include "engine/core/Reflect.h"
 #include <cstdint>
 
 enum class UNITSTATE : int32_t {
@@ -25,6 +26,7 @@ enum class UNITSTATE : int32_t {
   STANDUP = 19,            ///< standing up after a knock-down
   USEWEAPON = 20,          ///< attacking with a carried weapon (player)
 };
+ENUM_NAMES(UNITSTATE, IDLE, WALK, RUN, JUMPING, LAND, JUMPKICK, PUNCH, KICK, ATTACK, DEFEND, HIT, DEATH, THROW, PICKUPITEM, KNOCKDOWN, KNOCKDOWNGROUNDED, GROUNDPUNCH, GROUNDKICK, GROUNDHIT, STANDUP, USEWEAPON)
 
 /// Name of a state as the game writes it ("IDLE").
 const char* ToString(UNITSTATE s);

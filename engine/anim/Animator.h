@@ -26,6 +26,7 @@
 ///
 /// Setting `runtimeAnimatorController` (or re-enabling, unless keepAnimatorStateOnDisable)
 /// starts over from the entry states with default parameters, at the next call.
+#include "engine/core/Reflect.h"
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -40,6 +41,7 @@
 namespace engine {
 
 enum class AnimatorUpdateMode { Normal, AnimatePhysics, UnscaledTime };
+ENUM_NAMES(AnimatorUpdateMode, Normal, AnimatePhysics, UnscaledTime)
 
 /// The body part MatchTarget moves onto the target.
 enum class AvatarTarget { Root, Body, LeftFoot, RightFoot, LeftHand, RightHand };

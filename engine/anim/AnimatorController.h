@@ -38,6 +38,7 @@ namespace engine {
 // ---------------------------------------------------------------- parameters
 
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
+ENUM_NAMES(AnimatorControllerParameterType, Float, Int, Bool, Trigger)
 
 struct AnimatorControllerParameter {
   std::string name;
@@ -56,6 +57,7 @@ struct AnimatorControllerParameter {
 /// If/IfNot test bools and triggers; Greater/Less test floats and ints; Equals/NotEqual test ints
 /// (and floats, exactly).
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+ENUM_NAMES(AnimatorConditionMode, If, IfNot, Greater, Less, Equals, NotEqual)
 
 struct AnimatorCondition {
   AnimatorConditionMode mode = AnimatorConditionMode::If;
@@ -70,6 +72,7 @@ struct AnimatorCondition {
 /// Which transitions may cut into a transition while it blends. Transitions from any state can
 /// always cut in (except the running one itself).
 enum class TransitionInterruptionSource { None, Source, Destination, SourceThenDestination, DestinationThenSource };
+ENUM_NAMES(TransitionInterruptionSource, None, Source, Destination, SourceThenDestination, DestinationThenSource)
 
 struct AnimatorStateTransition {
   /// Name of a state of the same layer.
@@ -123,6 +126,7 @@ struct StateBehaviourSlot {
 
 /// Whether a state loops: as its clip says, or forced either way.
 enum class StateLoop { Clip, Loop, Once };
+ENUM_NAMES(StateLoop, Clip, Loop, Once)
 
 struct AnimatorState {
   std::string name;

@@ -186,10 +186,28 @@ void JsonReader::Visit(const char* name, Color& v) {
   }
 }
 void JsonReader::VisitEnum(const char* name, EnumAccess& e) {
-  if (const json* j = Take(name)) {
-    if (j->is_number_integer()) e.Set(j->get<int>());
-    else Fail(name, "integer (enum value)", *j);
+  const json* j = Take(name);
+  if (!j) return;
+  if (j->is_number_integer()) {
+    e.Set(j->get<int>());
+    return;
   }
+  const EnumName* names = e.Names();
+  if (j->is_string() && names) {
+    const std::string& s = j->get_ref<const std::string&>();
+    for (const EnumName* n = names; n->name; ++n)
+      if (s == n->name) {
+        e.Set(n->value);
+        return;
+      }
+  }
+  std::string expected = "integer (enum value)";
+  if (names) {
+    expected = "one of";
+    for (const EnumName* n = names; n->name; ++n) expected += std::string(n == names ? " \"" : ", \"") + n->name + "\"";
+    expected += " or an integer";
+  }
+  Fail(name, expected, *j);
 }
 
 bool JsonReader::ReadObjectRef(const std::string& s, const RefType& type, Object*& out, std::string& err) {

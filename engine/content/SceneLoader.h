@@ -6,6 +6,7 @@
 ///    "children": [object...]}
 /// or a prefab instance {"prefab": "prefabs/X.json", "id", "name", pose..., "overrides":
 ///   {"Child/Path" or "": {"Component.field": value}}, "components": [...], "children": [...]}.
+/// Enum fields take a number or, for enums that name their values (ENUM_NAMES), the name.
 /// References are ids in the same file ("player" or "player/Graphics/Hand"), templates are
 /// "@prefabs/X.json", assets are content paths. A load either builds everything or nothing:
 /// the first fault names file, object path and field, and no object of it is left behind.

@@ -40,6 +40,18 @@ class EventListBase;
 #define BR_FOR_EACH_AGAIN() BR_FOR_EACH_HELPER
 
 #define BR_VISIT_FIELD(x) br_visitor_.Field(#x, x);
+#define BR_ENUM_ENTRY(x) ::engine::EnumName{#x, int(br_enum_::x)},
+
+/// Names the values of an enum so content may write them by name ("imageType": "Filled");
+/// numbers stay valid. Put it next to the enum, in the enum's namespace:
+///   enum class Mood { Calm = 0, Angry = 1 };
+///   ENUM_NAMES(Mood, Calm, Angry)
+#define ENUM_NAMES(E, ...)                                                                          \
+  [[maybe_unused]] inline const ::engine::EnumName* BrEnumNames(E*) {                              \
+    using br_enum_ = E;                                                                            \
+    static const ::engine::EnumName names[] = {BR_FOR_EACH(BR_ENUM_ENTRY, __VA_ARGS__)::engine::EnumName{nullptr, 0}}; \
+    return names;                                                                                  \
+  }
 
 /// Declares the authored fields of a component or asset (after COMPONENT / ASSET).
 #define FIELDS(...)                                      \
@@ -65,11 +77,19 @@ struct RefType {
 template <class T>
 class Ref;
 
-/// Access to an enum field as an integer.
+/// One named value of an enum, for content that writes enum fields by name.
+struct EnumName {
+  const char* name;  // nullptr ends a table
+  int value;
+};
+
+/// Access to an enum field as an integer (and its value names, when the enum declares them).
 struct EnumAccess {
   virtual ~EnumAccess() = default;
   virtual int Get() const = 0;
   virtual void Set(int v) = 0;
+  /// The enum's ENUM_NAMES table, or nullptr.
+  virtual const EnumName* Names() const { return nullptr; }
 };
 
 /// Access to an asset field (a shared pointer to some Asset type).
@@ -99,6 +119,10 @@ struct HasVisitFields : std::false_type {};
 template <class T>
 struct HasVisitFields<T, std::void_t<decltype(std::declval<T&>().VisitFields(std::declval<FieldVisitor&>()))>>
     : std::true_type {};
+template <class T, class = void>
+struct HasEnumNames : std::false_type {};
+template <class T>
+struct HasEnumNames<T, std::void_t<decltype(BrEnumNames(static_cast<T*>(nullptr)))>> : std::true_type {};
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -176,6 +200,10 @@ void FieldVisitor::Field(const char* name, T& value) {
       explicit A(T& x) : r(x) {}
       int Get() const override { return int(r); }
       void Set(int v) override { r = T(v); }
+      const EnumName* Names() const override {
+        if constexpr (detail::HasEnumNames<T>::value) return BrEnumNames(static_cast<T*>(nullptr));
+        else return nullptr;
+      }
     } a(value);
     VisitEnum(name, a);
   } else if constexpr (detail::IsRef<T>::value) {

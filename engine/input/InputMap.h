@@ -3,6 +3,7 @@
 /// "Horizontal", "Vertical", "Mouse X", "Jump", "Submit", the gamepad names ("RB", "LT",
 /// "LeftAnalogHorizontal", "D-Pad Vertical", ...). Several entries may share a name; a read
 /// takes the entry with the largest magnitude (keys and a stick both drive "Horizontal").
+#include "engine/core/Reflect.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ enum class AxisType {
   MouseMovement = 1,     ///< mouse motion or the wheel
   JoystickAxis = 2,      ///< a gamepad stick, trigger or the d-pad
 };
+ENUM_NAMES(AxisType, KeyOrMouseButton, MouseMovement, JoystickAxis)
 
 /// Gamepad axes as the map refers to them. Sticks are -1..1 with right and up positive;
 /// triggers 0..1; the d-pad reads -1, 0 or 1.
@@ -29,10 +31,12 @@ enum class PadAxis {
   DPadX = 6,
   DPadY = 7,
 };
+ENUM_NAMES(PadAxis, LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, DPadX, DPadY)
 inline constexpr int kPadAxisCount = 8;
 
 /// Mouse axes of `AxisType::MouseMovement` entries.
 enum class MouseAxis { X = 0, Y = 1, Wheel = 2 };
+ENUM_NAMES(MouseAxis, X, Y, Wheel)
 
 /// One entry of the map.
 struct InputAxis {

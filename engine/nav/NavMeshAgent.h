@@ -9,6 +9,7 @@
 ///
 /// Avoidance is between agents; walls are kept off by the path alone, so agents walk right up to
 /// a destination at a wall.
+#include "engine/core/Reflect.h"
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
@@ -24,6 +25,7 @@ enum class ObstacleAvoidanceType {
   GoodQualityObstacleAvoidance,
   HighQualityObstacleAvoidance,
 };
+ENUM_NAMES(ObstacleAvoidanceType, NoObstacleAvoidance, LowQualityObstacleAvoidance, MedQualityObstacleAvoidance, GoodQualityObstacleAvoidance, HighQualityObstacleAvoidance)
 
 /// The link an agent is crossing.
 struct OffMeshLinkData {

@@ -12,6 +12,7 @@ namespace engine {
 struct NavMeshBuildInput;
 
 enum class NavMeshSourceShape { Box, Mesh };
+ENUM_NAMES(NavMeshSourceShape, Box, Mesh)
 
 class NavMeshSource : public Component {
   COMPONENT(NavMeshSource, Component)

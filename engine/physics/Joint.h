@@ -3,6 +3,7 @@
 /// world. Joints never break (breakForce and breakTorque are kept for content only), and the two
 /// joined bodies do not collide unless `enableCollision`. The rest pose is the pose the bodies
 /// had when the joint first entered the world.
+#include "engine/core/Reflect.h"
 #include <limits>
 
 #include "engine/core/Behaviour.h"
@@ -18,6 +19,7 @@ struct JointState;
 
 /// Per-axis freedom of a ConfigurableJoint.
 enum class ConfigurableJointMotion { Locked = 0, Limited = 1, Free = 2 };
+ENUM_NAMES(ConfigurableJointMotion, Locked, Limited, Free)
 
 /// Angle range of a hinge, degrees.
 struct JointLimits {

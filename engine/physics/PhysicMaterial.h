@@ -8,6 +8,7 @@ namespace engine {
 /// How the values of two touching surfaces combine. When the two materials ask for different
 /// rules the later one in this list wins (Average < Minimum < Multiply < Maximum).
 enum class PhysicMaterialCombine { Average = 0, Minimum = 1, Multiply = 2, Maximum = 3 };
+ENUM_NAMES(PhysicMaterialCombine, Average, Minimum, Multiply, Maximum)
 
 class PhysicMaterial : public Asset {
   ASSET(PhysicMaterial, Asset)

@@ -14,6 +14,7 @@
 ///   report it. A cast's distance is how far the shape travelled before touching.
 /// - Buffers are filled up to their size: rays keep the nearest hits (sorted by distance),
 ///   overlaps keep the first found. Nothing is written past the end.
+#include "engine/core/Reflect.h"
 #include "engine/core/Math.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
@@ -24,6 +25,7 @@ class Collider;
 
 /// Whether a query finds triggers.
 enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
+ENUM_NAMES(QueryTriggerInteraction, UseGlobal, Ignore, Collide)
 
 class Physics {
 public:

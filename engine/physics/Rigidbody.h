@@ -4,6 +4,7 @@
 /// step both ways: a Transform moved by game code teleports the body at the next physics step,
 /// and after each step the body's pose is written to the Transform. Derives from Behaviour for
 /// its lifecycle: switching the object off (or disabling the component) takes the body out.
+#include "engine/core/Reflect.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
@@ -21,6 +22,7 @@ enum class ForceMode {
   VelocityChange = 2,  ///< m/s, at once (mass ignored)
   Acceleration = 5,    ///< m/s², over the next step (mass ignored)
 };
+ENUM_NAMES(ForceMode, Force, Impulse, VelocityChange, Acceleration)
 
 /// Axes a body may not move along or turn about (world axes); combine with |.
 enum class RigidbodyConstraints : int {

@@ -4,6 +4,7 @@
 ///
 /// Screen points are pixels with the origin at the bottom left; viewport points are 0..1 over the
 /// screen. In both, z is the distance in metres in front of the camera (along its forward axis).
+#include "engine/core/Reflect.h"
 #include "engine/core/Behaviour.h"
 #include "engine/render/Ray.h"
 
@@ -11,6 +12,7 @@ namespace engine {
 
 /// What the camera draws behind the scene. Values as stored in content.
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+ENUM_NAMES(CameraClearFlags, Skybox, SolidColor, Depth, Nothing)
 
 class Camera : public Behaviour {
   COMPONENT(Camera, Behaviour)

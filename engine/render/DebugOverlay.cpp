@@ -154,7 +154,19 @@ public:
   void Visit(const char* name, Color& c) override { ImGui::ColorEdit4(name, &c.r, ImGuiColorEditFlags_Float); }
   void VisitEnum(const char* name, EnumAccess& e) override {
     int v = e.Get();
-    if (ImGui::InputInt(name, &v)) e.Set(v);
+    const EnumName* names = e.Names();
+    if (!names) {
+      if (ImGui::InputInt(name, &v)) e.Set(v);
+      return;
+    }
+    const char* current = "?";
+    for (const EnumName* n = names; n->name; ++n)
+      if (n->value == v) current = n->name;
+    if (ImGui::BeginCombo(name, current)) {
+      for (const EnumName* n = names; n->name; ++n)
+        if (ImGui::Selectable(n->name, n->value == v)) e.Set(n->value);
+      ImGui::EndCombo();
+    }
   }
   void VisitRef(const char* name, RefBase& ref, const RefType& type) override {
     Object* o = ref.object();

@@ -2,12 +2,14 @@
 /// A directional light (the sun): shines along its object's forward axis everywhere at once and
 /// casts the scene's shadows from a shadow map that follows the main camera. The renderer uses
 /// the first enabled one.
+#include "engine/core/Reflect.h"
 #include "engine/core/Behaviour.h"
 
 namespace engine {
 
 /// Values as stored in content.
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
+ENUM_NAMES(LightShadows, None, Hard, Soft)
 
 class Light : public Behaviour {
   COMPONENT(Light, Behaviour)

@@ -10,6 +10,7 @@
 /// Particles are stored in arrays of `maxParticles` made when the system starts (or when the
 /// limit changes); emitting beyond the limit is dropped. Random numbers come from the system's
 /// own sequence, so particles never change the game's random sequence.
+#include "engine/core/Reflect.h"
 #include <cstdint>
 #include <vector>
 
@@ -18,9 +19,11 @@
 namespace engine {
 
 enum class ParticleSimulationSpace { Local = 0, World = 1 };
+ENUM_NAMES(ParticleSimulationSpace, Local, World)
 /// Where particles start and which way they fly: out of a sphere, out of the half of it on
 /// the local +Z side, or out of a cone around local +Z (rotate the object to aim it).
 enum class ParticleShapeType { Sphere = 0, Hemisphere = 1, Cone = 2 };
+ENUM_NAMES(ParticleShapeType, Sphere, Hemisphere, Cone)
 
 struct ParticleBurst {
   float time = 0.0f;  ///< s into the cycle

@@ -1,11 +1,13 @@
 #pragma once
 /// Scene-wide look the renderer reads every frame: ambient light, fog and the sky gradient.
 /// Game code may set these directly; a scene sets them with a `SceneEnvironment` component.
+#include "engine/core/Reflect.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+ENUM_NAMES(FogMode, Linear, Exponential, ExponentialSquared)
 
 struct RenderSettings {
   /// Light that reaches every surface, from all around.

@@ -1,6 +1,7 @@
 #pragma once
 /// Small records of the local ad network: formats, banner sizes and positions, requests, errors,
 /// paid values, rewards and response information.
+#include "engine/core/Reflect.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@ namespace engine {
 
 /// The ad formats the network serves.
 enum class AdFormat { Banner = 0, MediumRectangle = 1, Interstitial = 2, Rewarded = 3, AppOpen = 4 };
+ENUM_NAMES(AdFormat, Banner, MediumRectangle, Interstitial, Rewarded, AppOpen)
 constexpr int kAdFormatCount = 5;
 /// "banner", "mrec", "interstitial", "rewarded", "appopen" (settings keys and switch values).
 const char* AdFormatName(AdFormat f);
@@ -17,6 +19,7 @@ bool AdFormatFromName(const std::string& name, AdFormat& out);
 
 /// Where a banner sits on the screen.
 enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+ENUM_NAMES(AdPosition, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center)
 
 /// A banner's size in density-independent pixels (dp).
 struct AdSize {

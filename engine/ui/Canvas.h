@@ -4,6 +4,7 @@
 /// is scaled to the window, matching width and height by `matchWidthOrHeight` (0 width, 1
 /// height, 0.5 both, on a logarithmic scale). Canvases with a higher sortingOrder draw on top
 /// and take pointers first; a canvas inside another one is part of its parent's tree.
+#include "engine/core/Reflect.h"
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -14,6 +15,7 @@ namespace engine {
 class RectTransform;
 
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+ENUM_NAMES(CanvasScaleMode, ConstantPixelSize, ScaleWithScreenSize)
 
 class Canvas : public Behaviour {
   COMPONENT(Canvas, Behaviour)

@@ -2,6 +2,7 @@
 /// A rectangle filled with a sprite (a Texture2D loaded from a PNG in content) or, without one,
 /// with its colour. `Filled` images show only part of themselves: a bar (horizontal, vertical)
 /// or a pie (radial), by `fillAmount`; `Sliced` images keep their sprite's borders unscaled.
+#include "engine/core/Reflect.h"
 #include <memory>
 
 #include "engine/core/Texture2D.h"
@@ -10,7 +11,9 @@
 namespace engine {
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+ENUM_NAMES(ImageType, Simple, Sliced, Tiled, Filled)
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+ENUM_NAMES(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
 
 /// fillOrigin values by method: Horizontal 0 Left, 1 Right; Vertical 0 Bottom, 1 Top;
 /// Radial90 0 BottomLeft, 1 TopLeft, 2 TopRight, 3 BottomRight;

@@ -3,6 +3,7 @@
 /// a colour tint per state (normal, highlighted, pressed, selected, disabled) on its target
 /// graphic, and navigation to a neighbour up, down, left or right, either found by geometry
 /// (Automatic, Horizontal, Vertical) or named (Explicit).
+#include "engine/core/Reflect.h"
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -14,6 +15,7 @@ namespace engine {
 class Selectable;
 
 enum class SelectableTransition { None = 0, ColorTint = 1 };
+ENUM_NAMES(SelectableTransition, None, ColorTint)
 
 /// Tint colours per state.
 struct ColorBlock {
@@ -27,6 +29,7 @@ struct ColorBlock {
 };
 
 enum class NavigationMode { None = 0, Horizontal = 1, Vertical = 2, Automatic = 3, Explicit = 4 };
+ENUM_NAMES(NavigationMode, None, Horizontal, Vertical, Automatic, Explicit)
 
 /// How a selectable finds its neighbours.
 struct Navigation {

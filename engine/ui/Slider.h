@@ -2,12 +2,14 @@
 /// A value between minValue and maxValue shown by a fill rectangle and a handle, set by dragging
 /// (or pressing) along its direction and by navigation moves along its axis. Every change of
 /// the value invokes onValueChanged with the new value (SetValueWithoutNotify does not).
+#include "engine/core/Reflect.h"
 #include "engine/core/EventList.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+ENUM_NAMES(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
   COMPONENT(Slider, Selectable)

@@ -2,6 +2,7 @@
 /// A text label: a string drawn with a font at a size and colour in its rectangle, with
 /// alignment, word wrap or overflow, vertical truncation or overflow, "\n" line breaks, line
 /// spacing and best fit. The layout is kept until the string or a setting changes.
+#include "engine/core/Reflect.h"
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 namespace engine {
 
 enum class FontStyle { Normal = 0, Bold = 1 };
+ENUM_NAMES(FontStyle, Normal, Bold)
 
 class Text : public Graphic {
   COMPONENT(Text, Graphic)

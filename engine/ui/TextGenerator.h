@@ -2,6 +2,7 @@
 /// Lays a string out in a rectangle: line breaks at "\n", word wrap (a word longer than the line
 /// breaks between letters), vertical truncation of lines that do not fit, alignment, line
 /// spacing and best fit. The result is glyph quads in the rectangle's local units.
+#include "engine/core/Reflect.h"
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,11 @@ enum class TextAnchor {
   LowerCenter = 7,
   LowerRight = 8,
 };
+ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight)
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+ENUM_NAMES(HorizontalWrapMode, Wrap, Overflow)
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+ENUM_NAMES(VerticalWrapMode, Truncate, Overflow)
 
 struct TextGenerationSettings {
   Font* font = nullptr;

@@ -92,9 +92,9 @@ def effect(name, colour, count, speed, size, lifetime, shape_angle, gravity):
     return {"name": name, "components": [
         {"type": "ParticleSystem", "duration": 0.5, "looping": False, "startLifetime": lifetime,
          "startSpeed": speed, "startSize": size, "startColor": colour, "gravityModifier": gravity,
-         "simulationSpace": 1, "maxParticles": count,
+         "simulationSpace": "World", "maxParticles": count,
          "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": count}]},
-         "shape": {"shapeType": 0 if shape_angle == 0 else 2, "radius": 0.1, "angle": shape_angle},
+         "shape": {"shapeType": "Sphere" if shape_angle == 0 else "Cone", "radius": 0.1, "angle": shape_angle},
          "sizeOverLifetime": {"enabled": True, "start": 1, "end": 0},
          "colorOverLifetime": {"enabled": True, "start": colour, "end": colour[:3] + [0]}},
         {"type": "TimeToLive", "LifeTime": lifetime + 0.2}]}

@@ -101,6 +101,8 @@ TEST_F(ContentLoad, FaultsNameFileObjectAndFieldAndLeaveNothingBehind) {
        "/A Fighter.hits[0].damage: expected number, got true"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Fighter", "tuning": "resources/None.json"}]}]})",
        "/A Fighter.tuning: content/resources/None.json: cannot open file"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Fighter", "mood": "Furious"}]}]})",
+       "/A Fighter.mood: expected one of \"Calm\", \"Angry\" or an integer, got \"Furious\""},
       {R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", "/A layer: unknown layer \"Nowhere\""},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "/A \"colour\": unknown object key"},
       {R"({"objects": [{"prefab": "prefabs/Grunt.json", "overrides": {"Body": {"Fighter.hp": 1}}}]})",

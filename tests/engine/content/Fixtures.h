@@ -16,6 +16,7 @@ struct Hit {
 };
 
 enum class Mood { Calm = 0, Angry = 1 };
+ENUM_NAMES(Mood, Calm, Angry)
 
 class Tuning : public engine::Asset {
   ASSET(Tuning, engine::Asset)
