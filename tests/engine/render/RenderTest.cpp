@@ -305,9 +305,16 @@ TEST_F(Render, DebugOverlayTogglesAndDrawsOverTheFrame) {
     // The frame as the window shows it: scene, user interface, then the overlay.
     Renderer::RenderFrame();
     DebugOverlay::Draw();
-    uint8_t px[4] = {};
-    glReadPixels(40, 720 - 1 - 40, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);  // inside the "Frame" window
-    return Pixel{px[0], px[1], px[2]};
+    // A strip inside the "Frame" window; its darkest pixel, so a glyph of the changing figures
+    // that happens to cover one pixel does not count.
+    uint8_t px[16 * 4] = {};
+    glReadPixels(40, 720 - 1 - 40, 16, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    Pixel darkest{255, 255, 255};
+    for (int i = 0; i < 16; ++i) {
+      Pixel p{px[i * 4], px[i * 4 + 1], px[i * 4 + 2]};
+      if (p.luma() < darkest.luma()) darkest = p;
+    }
+    return darkest;
   };
   Pixel sky = overlayPixel();
   EXPECT_GT(sky.luma(), 120) << "hidden: the sky shows there " << sky;
