@@ -9,7 +9,10 @@ std::vector<PlatformEvents::Listener>& Listeners() {
   static std::vector<PlatformEvents::Listener> l;
   return l;
 }
+PlatformEvents::Capture g_capture = nullptr;
 }  // namespace
+
+void PlatformEvents::SetCapture(Capture c) { g_capture = c; }
 
 void PlatformEvents::AddListener(Listener l) {
   auto& v = Listeners();
@@ -17,6 +20,7 @@ void PlatformEvents::AddListener(Listener l) {
 }
 void PlatformEvents::RemoveListener(Listener l) { std::erase(Listeners(), l); }
 void PlatformEvents::Dispatch(const SDL_Event& e) {
+  if (g_capture && g_capture(e)) return;
   auto& v = Listeners();
   for (size_t i = 0; i < v.size(); ++i) v[i](e);
 }

@@ -9,6 +9,10 @@ struct PlatformEvents {
   using Listener = void (*)(const SDL_Event&);
   static void AddListener(Listener l);
   static void RemoveListener(Listener l);
+  /// A tool drawn over the game (the debug overlay) sees each event first; when it returns true
+  /// the event is its own and reaches no listener. One at a time; nullptr removes it.
+  using Capture = bool (*)(const SDL_Event&);
+  static void SetCapture(Capture c);
   /// Called by the window for each pumped event, in arrival order.
   static void Dispatch(const SDL_Event& e);
 };

@@ -6,6 +6,8 @@
 //   5. Start, stop, draw
 #include "engine/render/DebugOverlay.h"
 
+#include <cfloat>
+
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -35,6 +37,10 @@ constexpr int kMaxFingers = 10;
 struct State {
   bool started = false;
   bool visible = false;
+  // The pointer as the events tell it: the window backend only asks the system, which knows
+  // nothing of an unfocused (offscreen) window or of injected events.
+  bool mouseKnown = false;
+  float mouseX = 0.0f, mouseY = 0.0f;
   Window* window = nullptr;
   ImGuiContext* context = nullptr;
   SDL_FingerID fingers[kMaxFingers] = {};
@@ -105,6 +111,17 @@ void OnEvent(const SDL_Event& e) {
   State& s = S();
   if (!s.started) return;
   switch (e.type) {
+    case SDL_MOUSEMOTION:
+      s.mouseKnown = true;
+      s.mouseX = float(e.motion.x);
+      s.mouseY = float(e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      s.mouseKnown = true;
+      s.mouseX = float(e.button.x);
+      s.mouseY = float(e.button.y);
+      break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) {
         DebugOverlay::Toggle();
@@ -129,6 +146,28 @@ void OnEvent(const SDL_Event& e) {
       break;
   }
   if (s.visible) ImGui_ImplSDL2_ProcessEvent(&e);
+}
+
+// The overlay keeps the mouse while it is over one of its windows, and the keyboard while one
+// of its fields takes typing, so clicks and keys there do not also play the game.
+bool Capture(const SDL_Event& e) {
+  OnEvent(e);
+  State& s = S();
+  if (!s.started || !s.visible) return false;
+  const ImGuiIO& io = ImGui::GetIO();
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      return io.WantCaptureMouse;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      return io.WantCaptureKeyboard;
+    default:
+      return false;
+  }
 }
 
 // ---- 3. Fields ------------------------------------------------------------------------------
@@ -315,7 +354,7 @@ bool DebugOverlay::Start(Window& window) {
   s.window = &window;
   s.started = true;
   s.fingerCount = 0;
-  PlatformEvents::AddListener(&OnEvent);
+  PlatformEvents::SetCapture(&Capture);
   for (const HookEntry& h : kStamps) Engine::AddHook(h.where, h.fn);
   return true;
 }
@@ -323,7 +362,7 @@ bool DebugOverlay::Start(Window& window) {
 void DebugOverlay::Stop() {
   State& s = S();
   if (!s.started) return;
-  PlatformEvents::RemoveListener(&OnEvent);
+  PlatformEvents::SetCapture(nullptr);
   for (const HookEntry& h : kStamps) Engine::RemoveHook(h.where, h.fn);
   if (Window::main() == s.window) ImGui_ImplOpenGL3_Shutdown();  // its GL objects die with a closed window
   ImGui_ImplSDL2_Shutdown();
@@ -352,6 +391,8 @@ void DebugOverlay::Draw() {
   if (!s.started || !s.visible || Window::main() != s.window) return;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  if (io.MousePos.x == -FLT_MAX && s.mouseKnown) io.MousePos = ImVec2(s.mouseX, s.mouseY);
   ImGui::NewFrame();
   StatsWindow();
   HierarchyWindow();

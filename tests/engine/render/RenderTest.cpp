@@ -16,6 +16,7 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/core/PlatformEvents.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugOverlay.h"
 #include "engine/render/DevScene.h"
@@ -334,6 +335,31 @@ TEST_F(Render, DebugOverlayTogglesAndDrawsOverTheFrame) {
   // The overlay restores what it changes: the next frame draws as before.
   Grab();
   EXPECT_GT(At(640, 715).b, At(640, 715).r + 40);
+
+  // While it shows, a click on one of its windows stays with it; a click elsewhere plays.
+  auto clickReachesTheGame = [&](int x, int y) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = x;
+    move.motion.y = y;
+    PlatformEvents::Dispatch(move);
+    overlayPixel();  // the overlay learns what is under the pointer when it next draws
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = x;
+    press.button.y = y;
+    PlatformEvents::Dispatch(press);
+    Run(0.02f);  // the game reads its input at the start of a frame
+    bool reached = Input::GetMouseButton(0);
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    PlatformEvents::Dispatch(release);
+    Run(0.02f);
+    return reached;
+  };
+  EXPECT_FALSE(clickReachesTheGame(40, 40)) << "on the stats window";
+  EXPECT_TRUE(clickReachesTheGame(900, 600)) << "on the scene";
 
   // Three fingers at once hide it again; two, lifted and put back, do not count as three.
   auto finger = [](Uint32 type, SDL_FingerID id) {
