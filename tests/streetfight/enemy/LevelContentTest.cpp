@@ -1,4 +1,5 @@
-// Street-fight level 0 as authored: it loads, and its waves, boxes and camera fit together.
+// The street-fight levels as authored: each loads, its waves, boxes and camera fit together,
+// beating its waves completes it, and its first wave comes for the player.
 #include "StreetFixture.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
@@ -19,7 +20,10 @@ using namespace engine;
 namespace street_test {
 namespace {
 
-class Level0 : public StreetTest {
+// Wave sizes of each level, in order.
+const std::vector<size_t> kWaveSizes[] = {{2, 3, 4}, {3, 3, 4}, {3, 4, 4}, {3, 4, 5}, {4, 4, 5}};
+
+class Levels : public StreetTest, public ::testing::WithParamInterface<int> {
 protected:
   void SetUp() override {
     StreetTest::SetUp();
@@ -28,7 +32,7 @@ protected:
   }
   GameObject* Load() {
     std::string error;
-    GameObject* tpl = Assets::LoadPrefab("prefabs/streetfight/Level0.json", error);
+    GameObject* tpl = Assets::LoadPrefab("prefabs/streetfight/Level" + std::to_string(GetParam()) + ".json", error);
     EXPECT_NE(tpl, nullptr) << error;
     GameObject* level = tpl ? Instantiate(tpl) : nullptr;
     // The fighter the spawn point created steps aside for the test's stand-in player.
@@ -39,14 +43,14 @@ protected:
   GameObject* spawned = nullptr;
 };
 
-TEST_F(Level0, WavesBoxesAndCameraFitTogether) {
+TEST_P(Levels, WavesBoxesAndCameraFitTogether) {
   GameObject* level = Load();
   ASSERT_NE(level, nullptr);
   auto* waves = level->GetComponentInChildren<EnemyWaveSystem>();
   ASSERT_NE(waves, nullptr);
   EXPECT_EQ(waves->MaxAttackers, 3);
   ASSERT_EQ(waves->EnemyWaves.size(), 3u);
-  const size_t sizes[] = {2, 3, 4};
+  const std::vector<size_t>& sizes = kWaveSizes[GetParam()];
   float previousBoxX = 1e9f;
   for (size_t i = 0; i < 3; ++i) {
     const EnemyWave& w = waves->EnemyWaves[i];
@@ -82,7 +86,7 @@ TEST_F(Level0, WavesBoxesAndCameraFitTogether) {
   EXPECT_EQ(spawned->transform()->position(), Vector3(4, 0, 0));
 }
 
-TEST_F(Level0, BeatingEveryWaveCompletesTheLevel) {
+TEST_P(Levels, BeatingEveryWaveCompletesTheLevel) {
   GameObject* gmObject = GameObject::Create("GameManager");
   gmObject->SetActive(false);
   GameManager::Instance = gmObject->AddComponent<GameManager>();
@@ -114,7 +118,7 @@ TEST_F(Level0, BeatingEveryWaveCompletesTheLevel) {
   GameManager::Instance = nullptr;
 }
 
-TEST_F(Level0, TheFirstWaveComesForAPlayerWhoWalksIn) {
+TEST_P(Levels, TheFirstWaveComesForAPlayerWhoWalksIn) {
   LogCapture log;
   GameObject* level = Load();
   ASSERT_NE(level, nullptr);
@@ -128,6 +132,9 @@ TEST_F(Level0, TheFirstWaveComesForAPlayerWhoWalksIn) {
   }
   EXPECT_EQ(log.Count(LogLevel::Warning, "parameter"), 0) << "the enemy controller has every parameter the AI sets";
 }
+
+INSTANTIATE_TEST_SUITE_P(Street, Levels, ::testing::Range(0, 5),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
 }  // namespace
 }  // namespace street_test
