@@ -17,7 +17,7 @@ LEVELS = {
     1: ([3, 3, 4], ["Alley", "Yard", "Garage"], [0.36, 0.2, 0.17, 1], [0.33, 0.31, 0.3, 1], ([1, 0.9, 0.78, 1], 1.05)),
     2: ([3, 4, 4], ["Underpass", "Depot", "Rail yard"], [0.2, 0.24, 0.3, 1], [0.28, 0.3, 0.33, 1], ([0.85, 0.9, 1, 1], 0.95)),
     3: ([3, 4, 5], ["Car park", "Tunnel", "Loading bay"], [0.22, 0.28, 0.22, 1], [0.3, 0.32, 0.29, 1], ([0.95, 1, 0.88, 1], 1.0)),
-    4: ([4, 4, 5], ["Night market", "Rooftops", "Harbour"], [0.27, 0.2, 0.32, 1], [0.26, 0.24, 0.3, 1], ([1, 0.8, 0.75, 1], 0.9)),
+    4: ([3, 5, 5], ["Night market", "Rooftops", "Harbour"], [0.27, 0.2, 0.32, 1], [0.26, 0.24, 0.3, 1], ([1, 0.8, 0.75, 1], 0.9)),
 }
 # each wave's stretch of street (between the previous area box and its own), world X
 WAVE_SPANS = [(-2.5, -9.0), (-19.0, -29.0), (-38.5, -49.5)]
@@ -33,12 +33,9 @@ def load(path):
 
 def sharpen(ai, level):
     """Faster, steadier enemies further on: attacks come sooner, more of them are blocked."""
-    ai["attackInterval"] = round(ai["attackInterval"] * (1.0 - 0.06 * level), 3)
-    ai["walkSpeed"] = round(ai["walkSpeed"] * (1.0 + 0.04 * level), 3)
-    ai["defendChance"] = min(40, ai.get("defendChance", 0) + 5 * level)
-    if level >= 3:
-        for a in ai["AttackList"]:
-            a["damage"] += 1
+    ai["attackInterval"] = round(ai["attackInterval"] * (1.0 - 0.03 * level), 3)
+    ai["walkSpeed"] = round(ai["walkSpeed"] * (1.0 + 0.02 * level), 3)
+    ai["defendChance"] = min(30, ai.get("defendChance", 0) + 3 * level)
 
 
 def make(base, level):

@@ -21,7 +21,7 @@ namespace street_test {
 namespace {
 
 // Wave sizes of each level, in order.
-const std::vector<size_t> kWaveSizes[] = {{2, 3, 4}, {3, 3, 4}, {3, 4, 4}, {3, 4, 5}, {4, 4, 5}};
+const std::vector<size_t> kWaveSizes[] = {{2, 3, 4}, {3, 3, 4}, {3, 4, 4}, {3, 4, 5}, {3, 5, 5}};
 
 class Levels : public StreetTest, public ::testing::WithParamInterface<int> {
 protected:
