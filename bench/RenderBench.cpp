@@ -1,7 +1,8 @@
 // Frame cost of the developer scene at 1280x720 offscreen (Mesa llvmpipe without a display): a
 // whole engine frame (particles, visibility, shadow map, scene, present) against a bare frame
 // (the renderer's clear and present of an empty scene) measured in the same run; and the user
-// interface pass over 200 widgets on a frame of sky, against that sky frame alone. Each frame ends with
+// interface pass over 200 widgets on a frame of sky, against that sky frame alone; and the
+// street fight's level 0 at its largest wave, as the player sees it. Each frame ends with
 // glFinish so the time is the drawing's, not the queue's.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -18,15 +19,21 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DevScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UIPass.h"
 #include "engine/ui/UIDrawList.h"
+#include "streetfight/EnemyWaveSystem.h"
+#include "streetfight/HealthSystem.h"
 
 using namespace engine;
 
@@ -99,6 +106,39 @@ void BM_DevScene(benchmark::State& state) {
   BuildDevScene();
   for (int i = 0; i < 60; ++i) Engine::Frame(1.0f / 60.0f);  // sparks in the air, uploads done
   TimeFrames(state, "dev", [] { Engine::Frame(1.0f / 60.0f); });
+  state.counters["draw_calls"] = Renderer::stats().drawCalls;
+  state.counters["triangles"] = Renderer::stats().triangles;
+}
+
+/// The game as a player sees it: the gameplay scene with street-fight level 0 at its largest
+/// wave (four enemies on the player, touch controls, health bars, input strip), rendered.
+void BM_StreetFightLevel0(benchmark::State& state) {
+  Engine::Reset();
+  Assets::Clear();
+  UIDrawList::Current().Clear();
+  SceneManager::deterministic = true;
+  Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
+  Prefs::SetString("SelectedMode", "StreetFight");
+  Prefs::SetInt("SelectedLevel", 0);
+  std::string error;
+  if (!SceneManager::LoadSceneNow("GamePlay", error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Engine::Frame(1.0f / 60.0f);
+  auto* waves = World::FindObjectOfType<EnemyWaveSystem>();
+  GameObject* player = GameObject::FindWithTag("Player");
+  if (!waves || !player) {
+    state.SkipWithError("level 0 has no waves or player");
+    return;
+  }
+  waves->DisableAllEnemies();
+  waves->currentWave = int(waves->EnemyWaves.size()) - 1;
+  waves->StartNewWave();
+  player->transform()->SetPosition(Vector3(-38.0f, 0.0f, 0.0f));
+  if (auto* h = player->GetComponent<HealthSystem>()) h->invulnerable = true;
+  for (int i = 0; i < 240; ++i) Engine::Frame(1.0f / 60.0f);  // the fight is on, uploads done
+  TimeFrames(state, "street", [] { Engine::Frame(1.0f / 60.0f); });
   state.counters["draw_calls"] = Renderer::stats().drawCalls;
   state.counters["triangles"] = Renderer::stats().triangles;
 }
@@ -184,6 +224,7 @@ void BM_UIPassSubmit200Widgets(benchmark::State& state) {
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DevScene)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StreetFightLevel0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_SkyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SkyAndUI200Widgets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_UIPassSubmit200Widgets)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -206,6 +247,9 @@ int main(int argc, char** argv) {
          submit = g_medianMs["uisubmit"];
   if (bare > 0 && dev > 0)
     std::printf("dev scene 1280x720: %.2f ms per frame (median), %.2fx the bare frame (%.2f ms)\n", dev, dev / bare, bare);
+  if (bare > 0 && g_medianMs["street"] > 0)
+    std::printf("street-fight level 0, largest wave, 1280x720: %.2f ms per frame (median), %.2fx the bare frame\n",
+                g_medianMs["street"], g_medianMs["street"] / bare);
   if (sky > 0 && skyui > 0)
     std::printf("UI pass over 200 widgets: %+.3f ms in the frame (%.2f ms with it, %.2f ms without: %.2fx), "
                 "%.3f ms of it on the main thread\n",
