@@ -34,8 +34,11 @@ void UIHUDHealthBar::UpdateHealth(float percentage, GameObject* unit) {
   HpSlider->gameObject()->SetActive(true);
   HpSlider->fillAmount = percentage;
   if (nameField) {
+    // An enemy reports its health at its first frame, before it has drawn its random name:
+    // the bar shows its kind ("Brute") until then.
     auto* enemy = unit->GetComponent<EnemyActions>();
-    nameField->text = enemy ? enemy->enemyName : std::string();
+    const std::string& name = enemy && !enemy->enemyName.empty() ? enemy->enemyName : unit->name;
+    nameField->text = name;
   }
   if (percentage == 0.0f) Invoke("HideOnDestroy", 2.0f);
 }

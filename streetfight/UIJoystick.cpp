@@ -1,6 +1,7 @@
 #include "streetfight/UIJoystick.h"
 
 #include <cfloat>
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -38,9 +39,11 @@ Vector2 UIJoystick::KnobOffset(const PointerEventData& eventData) {
     offset = glm::normalize(offset) * radius;
     handle->SetAnchoredPosition(offset);
   }
-  // A finger resting on the centre gives no direction: the offset there is rounding noise
-  // (screen to canvas conversion), and normalised it would be a full push in a random direction.
-  if (glm::length(offset) < kRestZone) return Vector2(0.0f);
+  // Under a canvas unit an axis is rounding noise of the screen to canvas conversion: a finger
+  // resting on the centre gives no direction (normalised, the noise would be a full push in a
+  // random direction), and a push along one axis stays exactly on it at any screen size.
+  if (std::fabs(offset.x) < kRestZone) offset.x = 0.0f;
+  if (std::fabs(offset.y) < kRestZone) offset.y = 0.0f;
   return offset;
 }
 

@@ -182,6 +182,10 @@ TEST_F(HealthBars, TheEnemyBarShowsTheEnemyHitLastAndHidesAfterItsEnd) {
   Frames(10);
   EXPECT_FALSE(bar->HpSlider->gameObject()->activeSelf());
   EXPECT_EQ(bar->nameField->text, "");
+  HealthSystem* c = Unit("Cy", "Enemy", 10);
+  c->GetComponent<EnemyActions>()->enemyName.clear();  // its random name not drawn yet
+  c->SubstractHealth(1);
+  EXPECT_EQ(bar->nameField->text, "Cy") << "its kind, not an empty name";
 }
 
 TEST_F(HealthBars, ThePlayerBarShowsThePlayerOnly) {
