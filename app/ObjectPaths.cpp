@@ -63,7 +63,8 @@ nlohmann::ordered_json EvaluateWatch(const std::string& expr) {
     v = next;
     sub = d == std::string::npos ? "" : sub.substr(d + 1);
   }
-  return nlohmann::ordered_json::parse(v.dump());
+  // A string field may hold bytes that are not UTF-8 (a stored name): they read as U+FFFD.
+  return nlohmann::ordered_json::parse(v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace app

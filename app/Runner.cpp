@@ -64,7 +64,7 @@ void Runner::TraceLine(ordered_json body) {
   line["frame"] = Time::frameCount;
   line["t"] = FloatJson(Time::time);
   for (auto it = body.begin(); it != body.end(); ++it) line[it.key()] = it.value();
-  traceLines_.push_back(line.dump());
+  traceLines_.push_back(line.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 bool Runner::Setup(std::string& error) {
@@ -170,7 +170,7 @@ int Runner::RunWindowed() {
 
 int Runner::Finish(int code) {
   Engine::Quit();
-  if (o_.printPrefs) std::cout << Prefs::ToJson().dump() << std::endl;
+  if (o_.printPrefs) std::cout << Prefs::ToJson().dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
   json store = Prefs::ToJson();
   Prefs::Close();
   // What a later launch would find: the store as it is on disk.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 namespace {
 struct SinkEntry {
@@ -36,6 +38,12 @@ void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); 
 void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Debug::Write(LogLevel level, std::string_view text) {
+  // A line may quote a file name or a stored string: sinks always get well-formed UTF-8.
+  std::string repaired;
+  if (!IsValidUtf8(text)) {
+    repaired = ValidUtf8(text);
+    text = repaired;
+  }
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.echo && level >= s.echoLevel) {

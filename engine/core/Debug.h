@@ -1,5 +1,6 @@
 #pragma once
 /// The debug log: plain lines at three levels, written to standard error and to any sinks.
+/// Ill-formed UTF-8 in a line reaches the sinks as U+FFFD, so a line can always become JSON.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -110,6 +111,34 @@ TEST_F(Objects, LogCaptureSeesLevelsAndText) {
   EXPECT_EQ(cap.Count(LogLevel::Info, "hello"), 1);
   EXPECT_EQ(cap.Count(LogLevel::Warning), 1);
   EXPECT_EQ(cap.Count(LogLevel::Error, "broken"), 1);
+}
+
+TEST(Utf8, IllFormedBytesBecomeReplacementCharacters) {
+  const std::string R = "\xEF\xBF\xBD";
+  struct Case {
+    const char* what;
+    std::string in, out;
+  } cases[] = {
+      {"plain ASCII", "abc", "abc"},
+      {"accents and emoji", "caf\xC3\xA9 \xF0\x9F\x91\x8A", "caf\xC3\xA9 \xF0\x9F\x91\x8A"},
+      {"a stray byte", "a\xFF" "b", "a" + R + "b"},
+      {"a lone continuation byte", "\x80", R},
+      {"a sequence cut short at the end", "ok\xE2\x82", "ok" + R + R},
+      {"an overlong slash", "\xC0\xAF", R + R},
+      {"a surrogate half", "\xED\xA0\x80", R + R + R},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(ValidUtf8(c.in), c.out) << c.what;
+    EXPECT_EQ(IsValidUtf8(c.in), c.in == c.out) << c.what;
+  }
+}
+
+TEST_F(Objects, ALogLineThatIsNotUtf8ReachesSinksRepaired) {
+  LogCapture cap;
+  Debug::LogError("cannot open /tmp/prefs\xFF/prefs.sqlite");
+  ASSERT_EQ(cap.lines().size(), 1u);
+  EXPECT_EQ(cap.lines()[0].text, "cannot open /tmp/prefs\xEF\xBF\xBD/prefs.sqlite");
 }
 
 }  // namespace
