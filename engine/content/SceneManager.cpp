@@ -9,9 +9,12 @@
 namespace engine {
 namespace {
 
+std::vector<std::pair<std::string, std::string>> DefaultBuildList() {
+  return {{"Splash", "scenes/Splash.json"}, {"MainMenu", "scenes/MainMenu.json"}, {"GamePlay", "scenes/GamePlay.json"}};
+}
+
 struct State {
-  std::vector<std::pair<std::string, std::string>> build = {
-      {"Splash", "scenes/Splash.json"}, {"MainMenu", "scenes/MainMenu.json"}, {"GamePlay", "scenes/GamePlay.json"}};
+  std::vector<std::pair<std::string, std::string>> build = DefaultBuildList();
   std::vector<std::shared_ptr<AsyncOperation>> pending;
   float delay = 0.0f;
 };
@@ -101,6 +104,8 @@ bool SceneManager::LoadScene(int index) {
     Debug::LogError("Scene with build index " + std::to_string(index) + " is not in the build list");
     return false;
   }
+  for (auto& op : S().pending)
+    if (!op->done_ && op->buildIndex == index) return true;  // already coming at the next activation
   Start(index, false);
   return true;
 }
@@ -117,6 +122,19 @@ bool SceneManager::LoadScene(const std::string& name) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
   if (index < 0 || index >= sceneCountInBuildSettings()) {
     Debug::LogError("Scene with build index " + std::to_string(index) + " is not in the build list");
+    return nullptr;
+  }
+  // One load at a time: a second tap on Restart joins the load under way; a request for another
+  // scene while one loads is refused. Queued loads would each hold a parsed scene, and one whose
+  // caller is gone would hold every load after it.
+  for (auto& op : S().pending) {
+    if (op->done_) continue;
+    if (op->buildIndex == index) {
+      Debug::Log("Scene '" + op->name + "' is already loading; the new request joins it");
+      return op;
+    }
+    Debug::LogWarning("Scene '" + S().build[size_t(index)].first + "' not loaded: scene '" + op->name +
+                      "' is still loading");
     return nullptr;
   }
   return Start(index, true);
@@ -163,6 +181,12 @@ void SceneManager::ProcessPending() {
       op->worker.join();
     }
     if (op->worker.joinable()) op->worker.join();
+    // A held load nobody can release any more (its caller was destroyed, e.g. with the scene a
+    // previous load replaced) goes ahead: the player asked for it, and it must not hold the queue.
+    if (op->error_.empty() && !op->allowSceneActivation && s.pending.front().use_count() <= 2) {
+      Debug::Log("Scene '" + op->name + "' was held by a caller that is gone; activating it");
+      op->allowSceneActivation = true;
+    }
     if (op->error_.empty() && !op->allowSceneActivation) return;
     s.pending.erase(s.pending.begin());
     if (op->error_.empty()) {
@@ -176,11 +200,15 @@ void SceneManager::ProcessPending() {
   }
 }
 
+int SceneManager::pendingLoadCount() { return int(S().pending.size()); }
+
 void SceneManager::Reset() {
   for (auto& op : S().pending)
     if (op->worker.joinable()) op->worker.join();
   S().pending.clear();
   S().delay = 0.0f;
+  S().build = DefaultBuildList();
+  deterministic = false;
 }
 
 }  // namespace engine

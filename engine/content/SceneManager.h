@@ -53,6 +53,8 @@ public:
   /// Queues a load for the start of the next frame; false (with an error line) for an unknown scene.
   static bool LoadScene(int buildIndex);
   static bool LoadScene(const std::string& name);
+  /// One load runs at a time: asking for the scene already loading returns that load; asking for
+  /// another scene meanwhile is refused (nullptr, a warning line).
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   /// Loads at once, replacing the active scene (start-up, tests). False with the loader's message.
@@ -69,7 +71,9 @@ public:
   static inline EventList<Scene*> sceneLoaded;
   /// Runs the frame's pending activation (the frame loop calls it).
   static void ProcessPending();
-  /// Drops pending loads (tests).
+  /// Loads asked for and not yet active (0 or 1 in a healthy game).
+  static int pendingLoadCount();
+  /// Drops pending loads and the test settings (delay, deterministic, a build list of their own).
   static void Reset();
 };
 

@@ -80,6 +80,47 @@ TEST_F(Scenes, AsyncLoadReportsProgressHoldsAtNinetyAndActivatesWhenAllowed) {
   EXPECT_EQ(SceneManager::GetActiveScene()->name, "Good");
 }
 
+TEST_F(Scenes, OneLoadAtATimeTheSameSceneJoinsAnotherIsRefused) {
+  SceneManager::deterministic = true;
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Small", error)) << error;
+  auto first = SceneManager::LoadSceneAsync("Good");
+  ASSERT_TRUE(first);
+  first->allowSceneActivation = false;
+  LogCapture cap;
+  EXPECT_EQ(SceneManager::LoadSceneAsync("Good"), first) << "a second Restart joins the load under way";
+  EXPECT_EQ(SceneManager::LoadSceneAsync("Small"), nullptr) << "another scene waits for its turn";
+  EXPECT_EQ(cap.Count(LogLevel::Warning, "'Good' is still loading"), 1);
+  EXPECT_EQ(SceneManager::pendingLoadCount(), 1);
+  for (int i = 0; i < 5; ++i) Engine::Frame(0.016f);
+  first->allowSceneActivation = true;
+  Engine::Frame(0.016f);
+  EXPECT_TRUE(first->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "Good");
+  EXPECT_EQ(SceneManager::pendingLoadCount(), 0);
+  auto later = SceneManager::LoadSceneAsync("Small");
+  ASSERT_TRUE(later) << "once the load is done the next one starts";
+  Engine::Frame(0.016f);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "Small");
+}
+
+TEST_F(Scenes, AHeldLoadWhoseCallerIsGoneStillActivatesAndHoldsNothingBehindIt) {
+  SceneManager::deterministic = true;
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Small", error)) << error;
+  {
+    auto held = SceneManager::LoadSceneAsync("Good");
+    ASSERT_TRUE(held);
+    held->allowSceneActivation = false;
+  }  // its caller (a loading routine of the scene a previous load replaced) is gone
+  Engine::Frame(0.016f);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "Good");
+  EXPECT_EQ(SceneManager::pendingLoadCount(), 0);
+  ASSERT_TRUE(SceneManager::LoadScene("Small"));
+  Engine::Frame(0.016f);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "Small");
+}
+
 TEST_F(Scenes, AFailedLoadKeepsTheSceneAndSaysWhy) {
   std::string error;
   ASSERT_TRUE(SceneManager::LoadSceneNow("Small", error)) << error;
