@@ -355,6 +355,7 @@ AudioOutput Audio::Open(AudioOutput wanted) {
 
 void Audio::Close() {
   auto& s = S();
+  s.warnedBusy = false;  // a reopened output warns again the first time its voices run out
   if (HasDevice()) {
     for (Voice& v : s.voices) {
       if (v.use == Voice::Use::Tail) FreeVoice(v);

@@ -205,6 +205,15 @@ void Application::AddPauseHook(PauseHook hook) {
 
 void Application::RemovePauseHook(PauseHook hook) { std::erase(S().hooks, hook); }
 
+void Application::Reset() {
+  auto& s = S();
+  bool frameHookAdded = s.frameHookAdded;  // the frame loop keeps its hook
+  s = State();
+  s.frameHookAdded = frameHookAdded;
+  runInBackground = false;
+  targetFrameRate = -1;
+}
+
 void Application::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_WINDOWEVENT:

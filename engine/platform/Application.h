@@ -80,6 +80,10 @@ public:
   static void AddPauseHook(PauseHook hook);
   static void RemovePauseHook(PauseHook hook);
 
+  /// Back to the state of a fresh start: not paused, no hooks, no link handler, online, the
+  /// machine's memory (tests that share one process).
+  static void Reset();
+
   /// Window and application events (registered with PlatformEvents at start-up).
   static void HandleEvent(const SDL_Event& e);
 };

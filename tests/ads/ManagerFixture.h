@@ -64,9 +64,13 @@ protected:
     engine::World::SetActiveScene(menu);
     engine::AdNetwork::SetUtcClock([this] { return utcNow; });
   }
+  // Nothing stays behind for the next test of the same process: the network stops first so no
+  // late callback writes a status after the reset.
   void TearDown() override {
     Logging::SetListener(nullptr);
     engine::AdNetwork::Reset();
+    engine::Engine::Reset();
+    ResetAdStatics();
     engine::Application::SetOffline(false);
   }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/audio/Audio.h"
@@ -10,7 +11,7 @@
 
 using namespace engine;
 
-// Each case runs in its own process, so each meets OpenAL for the first time.
+// Each case starts from a closed output that is not silenced, whatever ran before it in the process.
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
@@ -31,8 +32,14 @@ int FramesUntilStopped(AudioSource* s) {
   return n;
 }
 
-TEST(AudioDevice, TheFirstPlayOpensTheDefaultDevice) {
+void Fresh() {
   Engine::Reset();
+  Audio::Close();
+  Audio::SetSilent(false);
+}
+
+TEST(AudioDevice, TheFirstPlayOpensTheDefaultDevice) {
+  Fresh();
   ASSERT_STREQ(std::getenv("ALSOFT_DRIVERS"), "null") << "the tests run OpenAL on its null output";
   EXPECT_EQ(Audio::output(), AudioOutput::Closed);
   AudioSource* s = PlayingSource(0.5f);
@@ -43,17 +50,25 @@ TEST(AudioDevice, TheFirstPlayOpensTheDefaultDevice) {
 }
 
 TEST(AudioDevice, WithoutASoundCardSoundGoesToTheLoopbackOutput) {
-  setenv("ALSOFT_DRIVERS", "no-such-driver", 1);  // what a machine without sound looks like to OpenAL
-  Engine::Reset();
-  LogCapture log;
-  AudioSource* s = PlayingSource(0.5f);
-  EXPECT_EQ(Audio::output(), AudioOutput::Loopback);
-  EXPECT_TRUE(log.Contains("Audio: no sound device; sound goes to a loopback output nobody hears"));
-  EXPECT_EQ(FramesUntilStopped(s), 30);
+  // OpenAL reads its driver list once per process: this case runs in a fresh copy of the program.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("ALSOFT_DRIVERS", "no-such-driver", 1);  // what a machine without sound looks like to OpenAL
+        Fresh();
+        LogCapture log;
+        AudioSource* s = PlayingSource(0.5f);
+        bool ok = Audio::output() == AudioOutput::Loopback &&
+                  log.Contains("Audio: no sound device; sound goes to a loopback output nobody hears") &&
+                  FramesUntilStopped(s) == 30;
+        std::fprintf(stderr, ok ? "loopback ok\n" : "loopback wrong\n");
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "loopback ok");
 }
 
 TEST(AudioDevice, SilentRunsOpenNothingAndKeepTheSameTiming) {
-  Engine::Reset();
+  Fresh();
   Audio::SetSilent(true);
   AudioSource* s = PlayingSource(0.5f);
   EXPECT_EQ(Audio::Open(), AudioOutput::Silent);
@@ -62,7 +77,7 @@ TEST(AudioDevice, SilentRunsOpenNothingAndKeepTheSameTiming) {
 }
 
 TEST(AudioDevice, SoundGoesOnAcrossClosingAndReopeningTheOutput) {
-  Engine::Reset();
+  Fresh();
   AudioSource* s = PlayingSource(0.5f);
   s->PlayOneShot(AudioClip::Create("shot", 22050, 2, 22050));
   ASSERT_EQ(Audio::output(), AudioOutput::Device);
@@ -79,7 +94,7 @@ TEST(AudioDevice, SoundGoesOnAcrossClosingAndReopeningTheOutput) {
 }
 
 TEST(AudioDevice, ClipsCanGoAwayOrReloadWhileTheDeviceHoldsTheirSamples) {
-  Engine::Reset();
+  Fresh();
   AudioSource* s = PlayingSource(1.0f);
   ASSERT_EQ(Audio::output(), AudioOutput::Device);
   Engine::Frame(kDt);

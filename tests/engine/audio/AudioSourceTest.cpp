@@ -54,8 +54,14 @@ class Playback : public ::testing::TestWithParam<AudioOutput> {
 protected:
   void SetUp() override {
     Engine::Reset();
-    if (GetParam() == AudioOutput::Silent) Audio::SetSilent(true);
+    Audio::Close();
+    Audio::SetSilent(GetParam() == AudioOutput::Silent);
     ASSERT_EQ(Audio::Open(GetParam()), GetParam());
+  }
+  void TearDown() override {
+    Engine::Reset();
+    Audio::Close();
+    Audio::SetSilent(false);
   }
 };
 
@@ -287,6 +293,13 @@ protected:
   void SetUp() override {
     Engine::Reset();
     Audio::SetSilent(true);
+  }
+  void TearDown() override {
+    Engine::Reset();
+    Audio::SetSilent(false);
+    AudioMixer::Reset();
+    AudioListener::volume = 1.0f;
+    AudioListener::pause = false;
   }
 };
 

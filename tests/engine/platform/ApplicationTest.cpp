@@ -63,11 +63,16 @@ class ApplicationTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Engine::Reset();
+    Application::Reset();
     Audio::SetSilent(true);
     Log().clear();
     Application::AddPauseHook(&Hook);
   }
-  void TearDown() override { Application::SetOpenUrlHandler(nullptr); }
+  void TearDown() override {
+    Engine::Reset();
+    Application::Reset();
+    Audio::SetSilent(false);
+  }
   PauseRecorder* Recorder(const char* label) {
     auto* r = GameObject::Create(label)->AddComponent<PauseRecorder>();
     r->label = label;
