@@ -1,5 +1,6 @@
 #include "engine/content/Assets.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/content/Content.h"
@@ -21,6 +22,7 @@ struct Cache {
   std::map<std::string, Ref<GameObject>> templates;
   std::map<std::string, Assets::Loader> loaders;
   std::vector<std::string> loading;  // JSON assets being read: a cycle is a fault
+  std::vector<std::string> building;  // templates being built: the same
   // Resource name -> content path ("" for none): a game asking by name each hit touches no disk.
   std::map<std::string, std::string, std::less<>> resourcePaths;
   std::string resourceRoot;  // the content root those paths were found under
@@ -98,6 +100,7 @@ void Assets::RegisterLoader(const std::string& extension, Loader loader) { C().l
 std::shared_ptr<Asset> Assets::Load(const std::string& path, std::string& error) {
   Cache& c = C();
   if (auto it = c.assets.find(path); it != c.assets.end()) return it->second;
+  if (!Content::IsInside(path, error)) return nullptr;
   std::string ext = Extension(path);
   std::shared_ptr<Asset> a;
   if (ext == ".json") {
@@ -127,7 +130,15 @@ std::shared_ptr<Asset> Assets::Load(const std::string& path, std::string& error)
 GameObject* Assets::LoadPrefab(const std::string& path, std::string& error) {
   Cache& c = C();
   if (auto it = c.templates.find(path); it != c.templates.end() && it->second) return it->second.get();
+  if (std::find(c.building.begin(), c.building.end(), path) != c.building.end()) {
+    std::string chain;
+    for (const std::string& b : c.building) chain += b + " -> ";
+    error = "content/" + path + ": templates refer to each other in a cycle: " + chain + path;
+    return nullptr;
+  }
+  c.building.push_back(path);
   GameObject* t = SceneLoader::BuildTemplate(path, error);
+  c.building.pop_back();
   if (t) c.templates[path] = Ref<GameObject>(t);
   return t;
 }

@@ -1,7 +1,10 @@
 #include "engine/content/JsonFields.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Asset.h"
@@ -24,26 +27,34 @@ json FloatJson(float f) {
 
 namespace {
 std::string Describe(const json& j) {
-  std::string s = j.dump();
+  if (j.is_string() && j.get_ref<const std::string&>().size() > 40)
+    return json(j.get_ref<const std::string&>().substr(0, 37)).dump(-1, ' ', false, json::error_handler_t::replace) + "...";
+  std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
   if (s.size() > 40) s = s.substr(0, 37) + "...";
   return s;
+}
+// A JSON number as a float: false when it is outside the float range (1e39 is not infinity).
+bool ToFloat(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!(std::fabs(d) <= double(FLT_MAX))) return false;
+  out = float(d);
+  return true;
 }
 bool ReadFloats(const json& j, float* out, int n, int minN = -1) {
   if (minN < 0) minN = n;
   if (j.is_array()) {
     if (int(j.size()) < minN || int(j.size()) > n) return false;
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) return false;
-      out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!ToFloat(j[i], out[i])) return false;
     return true;
   }
   if (j.is_object()) {
     static const char* keys[] = {"x", "y", "z", "w"};
     for (int i = 0; i < n; ++i) {
       auto it = j.find(keys[i]);
-      if (it == j.end() || !it->is_number()) return i >= minN;
-      out[i] = it->get<float>();
+      if (it == j.end()) return i >= minN;
+      if (!ToFloat(*it, out[i])) return false;
     }
     return true;
   }
@@ -110,24 +121,38 @@ void JsonReader::Visit(const char* name, bool& v) {
 }
 void JsonReader::Visit(const char* name, int& v) {
   if (const json* j = Take(name)) {
-    if (j->is_number_integer()) v = j->get<int>();
-    else if (j->is_number_float() && j->get<double>() == double(int64_t(j->get<double>()))) v = int(j->get<double>());
-    else Fail(name, "integer", *j);
+    double d = j->is_number() ? j->get<double>() : NAN;
+    bool whole = j->is_number_integer() || (j->is_number_float() && std::isfinite(d) && d == std::floor(d));
+    if (!whole) return Fail(name, "integer", *j);
+    bool inRange = j->is_number_unsigned() ? j->get<uint64_t>() <= uint64_t(INT_MAX)
+                   : j->is_number_integer() ? j->get<int64_t>() >= INT_MIN && j->get<int64_t>() <= INT_MAX
+                                            : d >= double(INT_MIN) && d <= double(INT_MAX);
+    if (!inRange) return Fail(name, "an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX), *j);
+    v = j->is_number_integer() ? int(j->get<int64_t>()) : int(d);
   }
 }
 void JsonReader::Visit(const char* name, float& v) {
   if (const json* j = Take(name)) {
-    if (j->is_number()) v = j->get<float>();
-    else if (j->is_string() && j->get<std::string>() == "Infinity") v = INFINITY;
-    else if (j->is_string() && j->get<std::string>() == "-Infinity") v = -INFINITY;
-    else if (j->is_string() && j->get<std::string>() == "NaN") v = NAN;
-    else Fail(name, "number", *j);
+    if (j->is_number()) {
+      if (!ToFloat(*j, v)) Fail(name, "a number within the float range (about 3.4e38)", *j);
+    } else if (j->is_string() && j->get<std::string>() == "Infinity") {
+      v = INFINITY;
+    } else if (j->is_string() && j->get<std::string>() == "-Infinity") {
+      v = -INFINITY;
+    } else if (j->is_string() && j->get<std::string>() == "NaN" && allowUnknown_) {
+      v = NAN;  // a copy of an object carries the value it had; content never says NaN
+    } else {
+      Fail(name, "number", *j);
+    }
   }
 }
 void JsonReader::Visit(const char* name, std::string& v) {
   if (const json* j = Take(name)) {
-    if (j->is_string()) v = j->get<std::string>();
-    else Fail(name, "string", *j);
+    if (!j->is_string()) return Fail(name, "string", *j);
+    if (j->get_ref<const std::string&>().size() > kMaxStringBytes)
+      return Fail(name, "a string of at most " + std::to_string(kMaxStringBytes) + " bytes",
+                  json(std::to_string(j->get_ref<const std::string&>().size()) + " bytes"));
+    v = j->get<std::string>();
   }
 }
 void JsonReader::Visit(const char* name, Vector2& v) {
@@ -188,11 +213,16 @@ void JsonReader::Visit(const char* name, Color& v) {
 void JsonReader::VisitEnum(const char* name, EnumAccess& e) {
   const json* j = Take(name);
   if (!j) return;
-  if (j->is_number_integer()) {
-    e.Set(j->get<int>());
-    return;
-  }
   const EnumName* names = e.Names();
+  if (j->is_number_integer()) {
+    // Content gives one of the enum's values when it names them; a copy carries what it had.
+    bool known = (!names || allowUnknown_) && j->get<int64_t>() >= INT_MIN && j->get<int64_t>() <= INT_MAX;
+    for (const EnumName* n = names; n && n->name; ++n) known |= j->get<int64_t>() == n->value;
+    if (known) {
+      e.Set(int(j->get<int64_t>()));
+      return;
+    }
+  }
   if (j->is_string() && names) {
     const std::string& s = j->get_ref<const std::string&>();
     for (const EnumName* n = names; n->name; ++n)
@@ -307,6 +337,11 @@ void JsonReader::VisitArray(const char* name, ArrayAccess& a) {
   if (!j) return;
   if (!j->is_array()) {
     Fail(name, "an array", *j);
+    return;
+  }
+  if (j->size() > kMaxArrayElements) {
+    Fail(name, "an array of at most " + std::to_string(kMaxArrayElements) + " elements",
+         json(std::to_string(j->size()) + " elements"));
     return;
   }
   a.Resize(j->size());

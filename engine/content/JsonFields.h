@@ -1,7 +1,8 @@
 #pragma once
 /// Reading and writing declared fields as JSON. The reader checks every value against the
 /// field's type and reports the first fault as "Component.field: expected number, got \"x\"";
-/// unknown keys are faults too. The writer gives each field's JSON (traces, the inspector,
+/// unknown keys are faults too. Numbers must fit their field (an int field takes no 3e9, a float
+/// field no 1e39, an enum only its values); floats take "Infinity" and "-Infinity" but no "NaN". The writer gives each field's JSON (traces, the inspector,
 /// copies of objects).
 #include <functional>
 #include <string>
@@ -31,6 +32,10 @@ struct RefResolver {
 
 class JsonReader final : public FieldVisitor {
 public:
+  /// Limits on one value from content: a longer string or array is a fault, not a slow load.
+  static constexpr size_t kMaxStringBytes = 64 * 1024;
+  static constexpr size_t kMaxArrayElements = 64 * 1024;
+
   /// Reads `src` (an object of field values) into the visited fields. `owner` names the component
   /// in messages ("PlayerCombat"). With `partial`, fields missing from src keep their values
   /// (always true; unknown keys are faults unless `allowUnknown`).

@@ -1,5 +1,6 @@
 #include "engine/content/SceneLoader.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 
@@ -25,31 +26,66 @@ int BuiltinLayer(const std::string& n) {
   return -1;
 }
 
-void CollectPrefabs(const json& o, std::vector<std::string>& out) {
-  if (o.is_object()) {
-    auto p = o.find("prefab");
-    if (p != o.end() && p->is_string()) out.push_back(p->get<std::string>());
-    for (const char* key : {"children", "objects"}) {
-      auto c = o.find(key);
-      if (c != o.end() && c->is_array())
-        for (const json& ch : *c) CollectPrefabs(ch, out);
+// A prefab instance in a file: which prefab, and the path of the object that instances it.
+struct PrefabUse {
+  std::string prefab;
+  std::string objPath;
+};
+
+void CollectPrefabs(const json& o, const std::string& parentPath, std::vector<PrefabUse>& out) {
+  if (!o.is_object()) return;
+  std::string path = parentPath;
+  auto p = o.find("prefab");
+  if (!o.contains("objects")) {  // a scene's root holds objects and has no path of its own
+    auto n = o.find("name");
+    std::string name = n != o.end() && n->is_string() ? n->get<std::string>() : "GameObject";
+    if ((n == o.end() || !n->is_string()) && p != o.end() && p->is_string()) {  // named after its prefab
+      name = p->get<std::string>().substr(p->get<std::string>().rfind('/') + 1);
+      name = name.substr(0, name.rfind('.'));
     }
+    path += "/" + name;
+  }
+  if (p != o.end() && p->is_string()) out.push_back({p->get<std::string>(), path});
+  for (const char* key : {"children", "objects"}) {
+    auto c = o.find(key);
+    if (c != o.end() && c->is_array())
+      for (const json& ch : *c) CollectPrefabs(ch, path, out);
   }
 }
 
-bool ParsePrefabs(const json& root, std::map<std::string, json>& prefabs, std::string& error, int depth) {
-  if (depth > 16) {
-    error = "prefabs nest more than 16 deep (a prefab that contains itself?)";
-    return false;
-  }
-  std::vector<std::string> wanted;
-  CollectPrefabs(root, wanted);
-  for (const std::string& p : wanted) {
-    if (prefabs.count(p)) continue;
+std::string Chain(const std::vector<std::string>& chain, const std::string& last) {
+  std::string s;
+  for (const std::string& c : chain) s += c + " -> ";
+  return s + last;
+}
+
+// Reads every prefab `root` (the content of `file`) instances, and theirs, into `prefabs`.
+// `chain` holds the prefab files being read around this one: meeting one again is a cycle.
+bool ParsePrefabs(const json& root, const std::string& file, std::map<std::string, json>& prefabs, std::string& error,
+                  std::vector<std::string>& chain) {
+  std::vector<PrefabUse> wanted;
+  CollectPrefabs(root, "", wanted);
+  for (const PrefabUse& use : wanted) {
+    const std::string& p = use.prefab;
+    if (std::find(chain.begin(), chain.end(), p) != chain.end()) {
+      error = "content/" + file + ": " + use.objPath + " prefab: prefabs instance each other in a cycle: " + Chain(chain, p);
+      return false;
+    }
+    if (prefabs.count(p)) continue;  // read before, with everything under it
     json doc;
-    if (!Content::LoadJson(p, doc, error)) return false;
-    prefabs[p] = doc;
-    if (!ParsePrefabs(prefabs[p], prefabs, error, depth + 1)) return false;
+    std::string err;
+    if (!Content::LoadJson(p, doc, err)) {
+      error = "content/" + file + ": " + use.objPath + " prefab: " + err;
+      return false;
+    }
+    json& kept = prefabs[p] = std::move(doc);
+    chain.push_back(p);
+    bool ok = ParsePrefabs(kept, p, prefabs, error, chain);
+    chain.pop_back();
+    if (!ok) {
+      error = "content/" + file + ": " + use.objPath + " prefab: " + error;  // who instanced it, outwards
+      return false;
+    }
   }
   return true;
 }
@@ -94,7 +130,8 @@ private:
     if (!Content::LoadJson(p, doc, err)) return nullptr;
     extra_[p] = std::move(doc);
     std::map<std::string, json> more;
-    if (!ParsePrefabs(extra_[p], more, err, 1)) return nullptr;
+    std::vector<std::string> chain = {p};
+    if (!ParsePrefabs(extra_[p], p, more, err, chain)) return nullptr;
     for (auto& [k, v] : more) extra_.emplace(k, std::move(v));
     return &extra_[p];
   }
@@ -352,7 +389,8 @@ bool SceneLoader::ParseText(const std::string& relativePath, const std::string& 
     error = "content/" + relativePath + ": / expected a scene {\"objects\": [...]}";
     return false;
   }
-  return ParsePrefabs(doc.root, doc.prefabs, error, 0);
+  std::vector<std::string> chain;
+  return ParsePrefabs(doc.root, relativePath, doc.prefabs, error, chain);
 }
 
 bool SceneLoader::Build(const SceneDoc& doc, Scene* scene, std::vector<GameObject*>& roots, std::string& error) {
@@ -401,7 +439,8 @@ GameObject* SceneLoader::BuildTemplate(const std::string& relativePath, std::str
   if (!Content::LoadJson(relativePath, doc, error)) return nullptr;
   std::map<std::string, json> prefabs;
   prefabs[relativePath] = doc;
-  if (!ParsePrefabs(doc, prefabs, error, 1)) return nullptr;
+  std::vector<std::string> chain = {relativePath};
+  if (!ParsePrefabs(doc, relativePath, prefabs, error, chain)) return nullptr;
   World::Suspend hold;
   Builder b(prefabs, World::activeScene());
   b.scopes.push_back(std::make_unique<Scope>());

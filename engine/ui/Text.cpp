@@ -29,16 +29,24 @@ TextGenerationSettings Text::Settings(const Rect& rect, float scaleFactor) const
   return s;
 }
 
+std::string_view Text::drawnText() const {
+  if (text.size() <= kMaxDrawnBytes) return text;
+  size_t n = kMaxDrawnBytes;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;  // not inside a character
+  return std::string_view(text).substr(0, n);
+}
+
 const TextGenerator& Text::Layout(const Rect& rect, float scaleFactor) {
   TextGenerationSettings s = Settings(rect, scaleFactor);
   uint32_t generation = s.font ? s.font->atlasGeneration() : 0;
-  if (cached_ && s == cachedSettings_ && generation == cachedGeneration_ && text == cachedText_) return gen_;
-  gen_.Populate(text, s);
+  std::string_view shown = drawnText();
+  if (cached_ && s == cachedSettings_ && generation == cachedGeneration_ && shown == cachedText_) return gen_;
+  gen_.Populate(shown, s);
   // Baking glyphs may have rebuilt the atlas: the generation after the layout is the one it used.
   cachedGeneration_ = s.font ? s.font->atlasGeneration() : 0;
-  if (cachedGeneration_ != generation) gen_.Populate(text, s);
+  if (cachedGeneration_ != generation) gen_.Populate(shown, s);
   cachedSettings_ = s;
-  cachedText_ = text;
+  cachedText_ = shown;
   cached_ = true;
   return gen_;
 }
@@ -57,7 +65,7 @@ float Text::preferredWidth() {
   s.verticalOverflow = VerticalWrapMode::Overflow;
   s.bestFit = false;
   TextGenerator g;
-  g.Populate(text, s);
+  g.Populate(drawnText(), s);
   return g.contentWidth();
 }
 
@@ -67,7 +75,7 @@ float Text::preferredHeight() {
   s.verticalOverflow = VerticalWrapMode::Overflow;
   s.bestFit = false;
   TextGenerator g;
-  g.Populate(text, s);
+  g.Populate(drawnText(), s);
   return g.contentHeight();
 }
 

@@ -34,6 +34,12 @@ public:
   FIELDS(text, font, fontSize, fontStyle, alignment, horizontalOverflow, verticalOverflow, lineSpacing,
          resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize)
 
+  /// At most this many bytes of `text` are laid out and drawn (a whole screen of small print);
+  /// the rest is cut at a character boundary, so a runaway string costs no more than that.
+  static constexpr size_t kMaxDrawnBytes = 16 * 1024;
+  /// The part of `text` that is laid out.
+  std::string_view drawnText() const;
+
   /// The font drawn with (the assigned one, or the default).
   Font* resolvedFont() const;
   /// Lays the text out in `rect` at `scaleFactor` pixels per unit (only when something changed).

@@ -84,10 +84,18 @@ TEST_F(ContentLoad, EveryFieldKindLoadsAndReferencesResolve) {
   EXPECT_EQ(f->pings, 1);
 }
 
+// `inner` wrapped in `levels` arrays.
+std::string Nested(int levels, const std::string& inner = "1") {
+  return std::string(size_t(levels), '[') + inner + std::string(size_t(levels), ']');
+}
+
 TEST_F(ContentLoad, FaultsNameFileObjectAndFieldAndLeaveNothingBehind) {
+  auto fighter = [](const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Fighter", )" + fields + "}]}]}";
+  };
   struct Case {
-    const char* scene;
-    const char* message;
+    std::string scene;
+    std::string message;
   } cases[] = {
       {R"({"objects": [{"name": "A", "components": [{"type": "Fighter", "hp": "x"}]}]})",
        "/A Fighter.hp: expected integer, got \"x\""},
@@ -108,18 +116,79 @@ TEST_F(ContentLoad, FaultsNameFileObjectAndFieldAndLeaveNothingBehind) {
       {R"({"objects": [{"prefab": "prefabs/Grunt.json", "overrides": {"Body": {"Fighter.hp": 1}}}]})",
        "/Grunt/Body Fighter: no such component to override"},
       {R"({"objects": [{"name": "A"}, )", "syntax error at line 1"},
+      // Numbers must fit their field: no wrapping, no infinities from big numbers, no NaN words.
+      {fighter(R"("hp": 3000000000)"), "/A Fighter.hp: expected an integer from -2147483648 to 2147483647, got 3000000000"},
+      {fighter(R"("hp": -3e9)"), "/A Fighter.hp: expected an integer from"},
+      {fighter(R"("speed": 1e39)"), "/A Fighter.speed: expected a number within the float range"},
+      {fighter(R"("speed": "NaN")"), "/A Fighter.speed: expected number, got \"NaN\""},
+      {fighter(R"("offset": [0, -1e39, 0])"), "/A Fighter.offset: expected [x, y, z]"},
+      {fighter(R"("mood": 7)"), "/A Fighter.mood: expected one of \"Calm\", \"Angry\" or an integer, got 7"},
+      // Sizes: a runaway string, a value nested past the limit (a 130 KB file of 65,000 levels too).
+      {fighter(R"("title": ")" + std::string(70000, 'x') + "\""),
+       "/A Fighter.title: expected a string of at most 65536 bytes, got \"70000 bytes\""},
+      {fighter(R"("title": )" + Nested(70)), "/objects/0/components/0/title (in object \"A\"): nests more than 64"},
+      {fighter(R"("title": )" + Nested(65000)), "/objects/0/components/0/title (in object \"A\"): nests more than 64"},
+      // Paths stay inside the content folder.
+      {fighter(R"("tuning": "/etc/passwd")"), "/A Fighter.tuning: content//etc/passwd: not a path inside the content folder"},
+      {fighter(R"("tuning": "resources/../../../../etc/passwd")"), "not a path inside the content folder"},
+      {fighter(R"("effect": "@/etc/passwd")"), "/A Fighter.effect: content//etc/passwd: not a path inside the content folder"},
+      {R"({"objects": [{"name": "A", "children": [{"prefab": "/etc/passwd"}]}]})",
+       "/A/passwd prefab: content//etc/passwd: not a path inside the content folder"},
+      {R"({"objects": [{"name": "A", "children": [{"prefab": "../scenes/Good.json"}]}]})",
+       "/A/Good prefab: content/../scenes/Good.json: not a path inside the content folder"},
+      // A missing prefab names the file and object that instance it.
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "prefab": "prefabs/Missing.json"}]}]})",
+       "/A/B prefab: content/prefabs/Missing.json: cannot open file"},
   };
   for (auto& c : cases) {
     std::string rel = Write(c.scene);
     size_t before = World::objects().size();
     std::string error;
-    EXPECT_FALSE(SceneLoader::LoadInto(rel, World::activeScene(), error)) << c.scene;
+    EXPECT_FALSE(SceneLoader::LoadInto(rel, World::activeScene(), error)) << c.scene.substr(0, 200);
     EXPECT_NE(error.find("content/" + rel), std::string::npos) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error << "\nwant: " << c.message;
     size_t templates = 0;
     for (auto& o : World::objects()) templates += o->isTemplate();
-    EXPECT_EQ(World::objects().size() - templates, before - 0) << "no half-loaded scene: " << c.scene;
+    EXPECT_EQ(World::objects().size() - templates, before - 0) << "no half-loaded scene: " << c.scene.substr(0, 200);
   }
+}
+
+TEST_F(ContentLoad, PrefabAndTemplateCyclesAreRefusedAndNamed) {
+  auto prefab = [this](const std::string& name, const std::string& body) {
+    std::string rel = "prefabs/" + name + ".json";
+    std::ofstream(Content::PathOf(rel)) << body;
+    written_.push_back(Content::PathOf(rel));
+  };
+  prefab("Self", R"({"name": "Self", "children": [{"prefab": "prefabs/Self.json"}]})");
+  prefab("Ping", R"({"name": "Ping", "children": [{"name": "Back", "prefab": "prefabs/Pong.json"}]})");
+  prefab("Pong", R"({"name": "Pong", "children": [{"name": "Forth", "prefab": "prefabs/Ping.json"}]})");
+  prefab("Echo", R"({"name": "Echo", "components": [{"type": "Fighter", "effect": "@prefabs/Echo.json"}]})");
+  prefab("Tick", R"({"name": "Tick", "components": [{"type": "Fighter", "effect": "@prefabs/Tock.json"}]})");
+  prefab("Tock", R"({"name": "Tock", "components": [{"type": "Fighter", "effect": "@prefabs/Tick.json"}]})");
+  struct Case {
+    std::string scene, message;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "prefab": "prefabs/Self.json"}]})",
+       "prefabs instance each other in a cycle: prefabs/Self.json -> prefabs/Self.json"},
+      {R"({"objects": [{"name": "A", "prefab": "prefabs/Ping.json"}]})",
+       "content/prefabs/Pong.json: /Pong/Forth prefab: prefabs instance each other in a cycle: prefabs/Ping.json -> "
+       "prefabs/Pong.json -> prefabs/Ping.json"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Fighter", "effect": "@prefabs/Echo.json"}]}]})",
+       "templates refer to each other in a cycle: prefabs/Echo.json -> prefabs/Echo.json"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Fighter", "effect": "@prefabs/Tick.json"}]}]})",
+       "templates refer to each other in a cycle: prefabs/Tick.json -> prefabs/Tock.json -> prefabs/Tick.json"},
+  };
+  for (auto& c : cases) {
+    std::string rel = Write(c.scene);
+    std::string error;
+    EXPECT_FALSE(SceneLoader::LoadInto(rel, World::activeScene(), error)) << c.scene;
+    EXPECT_NE(error.find("content/" + rel + ": /A"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error << "\nwant: " << c.message;
+  }
+  // Both sides of a cycle only once: a prefab used twice side by side is no cycle.
+  std::string twice = Write(R"({"objects": [{"prefab": "prefabs/Grunt.json"}, {"name": "G2", "prefab": "prefabs/Grunt.json"}]})");
+  std::string error;
+  EXPECT_TRUE(SceneLoader::LoadInto(twice, World::activeScene(), error)) << error;
 }
 
 TEST_F(ContentLoad, CopiesPointInsideThemselvesAndGetTheirLifecycle) {
