@@ -1,6 +1,11 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace app {
@@ -34,12 +39,18 @@ bool ToInt(const std::string& s, long long& v) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+// A finite number written out in full ("nan", "inf" and "1e999" are not).
 bool ToDouble(const std::string& s, double& v) {
-  if (s.empty()) return false;
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
   char* end = nullptr;
+  errno = 0;
   v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  return end == s.c_str() + s.size() && errno != ERANGE && std::isfinite(v);
 }
+// Whole numbers and seconds the program accepts: up to about 11 days of frames or time.
+constexpr long long kMaxFrames = 60LL * 60 * 60 * 24 * 11;
+constexpr double kMaxSeconds = 1e6;
+constexpr double kMinDt = 1e-4;
 bool KeyValue(const std::string& s, std::pair<std::string, std::string>& kv) {
   size_t eq = s.find('=');
   if (eq == std::string::npos || eq == 0) return false;
@@ -47,6 +58,40 @@ bool KeyValue(const std::string& s, std::pair<std::string, std::string>& kv) {
   return true;
 }
 }  // namespace
+
+bool ParsePrefValue(const std::string& text, PrefValue& out, std::string& error) {
+  out = PrefValue{};
+  out.text = text;
+  size_t digits = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+  bool integer = digits < text.size() && text.find_first_not_of("0123456789", digits) == std::string::npos;
+  if (integer) {
+    long long n = 0;
+    auto r = std::from_chars(text.data() + (text[0] == '+'), text.data() + text.size(), n);
+    if (r.ec != std::errc() || n < INT_MIN || n > INT_MAX) {
+      error = text + " is outside the integer range -2147483648 to 2147483647 (use --pref-string for text)";
+      return false;
+    }
+    out.kind = PrefValue::Int;
+    out.i = int(n);
+    return true;
+  }
+  if (text.find('.') != std::string::npos) {
+    char* end = nullptr;
+    errno = 0;
+    double d = std::strtod(text.c_str(), &end);
+    if (!text.empty() && end == text.c_str() + text.size()) {
+      if (errno == ERANGE || !(std::fabs(d) <= double(FLT_MAX))) {
+        error = text + " is outside the float range (about 3.4e38; use --pref-string for text)";
+        return false;
+      }
+      out.kind = PrefValue::Float;
+      out.f = float(d);
+      return true;
+    }
+  }
+  out.kind = PrefValue::String;
+  return true;
+}
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -64,30 +109,37 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       o.headless = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
+      if (o.scene.empty()) return error = "--scene needs a scene name or build index, got an empty one", false;
     } else if (a == "--frames") {
       long long n;
       if (!value(v)) return false;
-      if (!ToInt(v, n) || n < 0) return error = "--frames needs a whole number >= 0, got " + v, false;
+      if (!ToInt(v, n) || n < 0 || n > kMaxFrames)
+        return error = "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", got " + v, false;
       o.frames = int(n);
     } else if (a == "--seconds") {
       double d;
       if (!value(v)) return false;
-      if (!ToDouble(v, d) || d < 0) return error = "--seconds needs a number >= 0, got " + v, false;
+      if (!ToDouble(v, d) || d < 0 || d > kMaxSeconds)
+        return error = "--seconds needs a number from 0 to 1000000, got " + v, false;
       o.seconds = d;
     } else if (a == "--dt") {
       if (!value(v)) return false;
-      if (!ToDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) return error = "--dt needs a number in (0, 1], got " + v, false;
+      if (!ToDouble(v, o.dt) || o.dt < kMinDt || o.dt > 1)
+        return error = "--dt needs seconds per frame from 0.0001 to 1, got " + v, false;
     } else if (a == "--seed") {
-      long long n;
       if (!value(v)) return false;
-      if (!ToInt(v, n)) return error = "--seed needs a whole number, got " + v, false;
-      o.seed = uint64_t(n);
+      auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+      if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size())
+        return error = "--seed needs a whole number from 0 to 18446744073709551615, got " + v, false;
     } else if (a == "--prefs") {
       if (!value(o.prefsDir)) return false;
     } else if (a == "--pref" || a == "--pref-string") {
       std::pair<std::string, std::string> kv;
       if (!value(v)) return false;
       if (!KeyValue(v, kv)) return error = a + " needs KEY=VALUE, got " + v, false;
+      PrefValue typed;
+      std::string why;
+      if (a == "--pref" && !ParsePrefValue(kv.second, typed, why)) return error = "--pref " + v + ": " + why, false;
       (a == "--pref" ? o.prefs : o.prefStrings).push_back(kv);
     } else if (a == "--print-prefs") {
       o.printPrefs = true;
@@ -102,7 +154,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       if (!value(o.screenshotFile)) return false;
     } else if (a == "--at") {
       if (!value(v)) return false;
-      if (!ToDouble(v, o.screenshotAt) || o.screenshotAt < 0) return error = "--at needs seconds >= 0, got " + v, false;
+      if (!ToDouble(v, o.screenshotAt) || o.screenshotAt < 0 || o.screenshotAt > kMaxSeconds)
+        return error = "--at needs seconds from 0 to 1000000, got " + v, false;
     } else if (a == "--scenario") {
       if (!value(o.scenarioFile)) return false;
     } else if (a == "--offline") {
@@ -113,8 +166,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       if (!value(v)) return false;
       size_t x = v.find('x');
       long long w, h;
-      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 64 || h < 64)
-        return error = "--size needs WxH, got " + v, false;
+      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+          w > 16384 || h > 16384)
+        return error = "--size needs WxH, each from 64 to 16384, got " + v, false;
       o.width = int(w);
       o.height = int(h);
     } else if (a == "--fullscreen") {

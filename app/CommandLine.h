@@ -32,6 +32,16 @@ struct Options {
   bool help = false;
 };
 
+/// A --pref value: digits are an int (which must fit), a number with '.' a float (which must
+/// fit), anything else a string.
+struct PrefValue {
+  enum Kind { Int, Float, String } kind = String;
+  int i = 0;
+  float f = 0.0f;
+  std::string text;
+};
+bool ParsePrefValue(const std::string& text, PrefValue& out, std::string& error);
+
 /// Parses arguments (without the program name). False with a message on a bad argument.
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
 const char* Usage();

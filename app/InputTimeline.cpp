@@ -1,16 +1,52 @@
 #include "app/InputTimeline.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <fstream>
 
 #include "app/InputInjection.h"
 #include "app/ObjectPaths.h"
+#include "engine/content/Content.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 
 namespace app {
 
 using nlohmann::json;
+
+namespace {
+// The shape of one event, checked when the timeline is read so that applying it cannot fail on
+// a wrong type halfway through a run. Empty when it is fine.
+std::string ShapeFault(const json& j) {
+  auto optionalBool = [&](const char* k) { return !j.contains(k) || j[k].is_boolean(); };
+  if (j.contains("tap")) return j["tap"].is_string() ? "" : "tap needs a path";
+  if (j.contains("touch")) {
+    const json& t = j["touch"];
+    bool ok = t.is_object() && t.contains("id") && t["id"].is_number_integer() && t.contains("phase") &&
+              t["phase"].is_string() && t.contains("x") && t["x"].is_number() && t.contains("y") && t["y"].is_number();
+    if (ok) {
+      const std::string& ph = t["phase"].get_ref<const std::string&>();
+      ok = (ph == "down" || ph == "move" || ph == "up") && t["id"].get<int64_t>() >= 0 && t["id"].get<int64_t>() < 1000 &&
+           std::fabs(t["x"].get<double>()) < 1e6 && std::fabs(t["y"].get<double>()) < 1e6;
+    }
+    return ok ? "" : "touch needs {\"id\": 0..999, \"phase\": \"down\"|\"move\"|\"up\", \"x\", \"y\"}";
+  }
+  if (j.contains("key")) return j["key"].is_string() && optionalBool("down") ? "" : "key needs a name and \"down\": true|false";
+  if (j.contains("pad")) return j["pad"].is_string() && optionalBool("down") ? "" : "pad needs a name and \"down\": true|false";
+  if (j.contains("axis")) {
+    bool ok = j["axis"].is_string() && j.contains("value") && j["value"].is_number() &&
+              std::fabs(j["value"].get<double>()) <= 1e6;
+    return ok ? "" : "axis needs a name and a \"value\"";
+  }
+  if (j.contains("invoke")) {
+    bool ok = j["invoke"].is_string() &&
+              (!j.contains("arg") || j["arg"].is_boolean() || j["arg"].is_number() || j["arg"].is_string());
+    return ok ? "" : "invoke needs \"PATH:Component.Operation\" and an optional bool, number or string \"arg\"";
+  }
+  return "";
+}
+}  // namespace
 
 bool InputTimeline::Parse(const std::vector<std::string>& lines, int first, const std::string& file,
                           std::string& error) {
@@ -20,13 +56,18 @@ bool InputTimeline::Parse(const std::vector<std::string>& lines, int first, cons
     size_t b = l.find_first_not_of(" \t\r");
     if (b == std::string::npos || l.compare(b, 2, "//") == 0) continue;
     int lineNo = first + int(i);
+    if (engine::Content::NestingDepth(l) > engine::Content::kMaxDepth) {
+      error = file + ":" + std::to_string(lineNo) + ": nests more than " + std::to_string(engine::Content::kMaxDepth) +
+              " arrays and objects deep";
+      return false;
+    }
     json j = json::parse(l, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
       error = file + ":" + std::to_string(lineNo) + ": not a JSON object";
       return false;
     }
-    if (!j.contains("t") || !j["t"].is_number() || j["t"].get<double>() < 0) {
-      error = file + ":" + std::to_string(lineNo) + ": needs \"t\": seconds >= 0";
+    if (!j.contains("t") || !j["t"].is_number() || !(j["t"].get<double>() >= 0 && j["t"].get<double>() <= 1e6)) {
+      error = file + ":" + std::to_string(lineNo) + ": needs \"t\": seconds from 0 to 1000000";
       return false;
     }
     static const char* kinds[] = {"tap", "touch", "key", "pad", "axis", "invoke"};
@@ -34,6 +75,10 @@ bool InputTimeline::Parse(const std::vector<std::string>& lines, int first, cons
     for (const char* k : kinds) n += j.contains(k);
     if (n != 1) {
       error = file + ":" + std::to_string(lineNo) + ": needs exactly one of tap, touch, key, pad, axis, invoke";
+      return false;
+    }
+    if (std::string fault = ShapeFault(j); !fault.empty()) {
+      error = file + ":" + std::to_string(lineNo) + ": " + fault;
       return false;
     }
     events_.push_back({j["t"].get<double>(), j, lineNo});
@@ -97,7 +142,8 @@ void InputTimeline::Apply(const TimedInput& e) {
         if (j.contains("arg")) {
           const json& a = j["arg"];
           if (a.is_boolean()) arg = engine::Value(a.get<bool>());
-          else if (a.is_number_integer()) arg = engine::Value(a.get<int>());
+          else if (a.is_number_integer() && a.get<int64_t>() >= INT_MIN && a.get<int64_t>() <= INT_MAX)
+            arg = engine::Value(int(a.get<int64_t>()));
           else if (a.is_number()) arg = engine::Value(a.get<float>());
           else if (a.is_string()) arg = engine::Value(a.get<std::string>());
         }

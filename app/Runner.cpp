@@ -31,20 +31,6 @@ using nlohmann::ordered_json;
 namespace {
 InputTimeline g_timeline;
 
-bool IsIntLiteral(const std::string& s) {
-  if (s.empty()) return false;
-  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-  if (i == s.size()) return false;
-  for (; i < s.size(); ++i)
-    if (s[i] < '0' || s[i] > '9') return false;
-  return s.size() < 11;
-}
-bool IsFloatLiteral(const std::string& s) {
-  if (s.find('.') == std::string::npos) return false;
-  char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
-}
 bool SameValue(const json& a, const json& b) {
   if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-6;
   return a == b;
@@ -68,6 +54,15 @@ void Runner::TraceLine(ordered_json body) {
 }
 
 bool Runner::Setup(std::string& error) {
+  // Faults in what the command line names are bad arguments (exit 2); content faults exit 1.
+  setupCode_ = 2;
+  if (!o_.traceFile.empty()) {
+    std::ofstream probe(o_.traceFile, std::ios::binary | std::ios::trunc);
+    if (!probe) {
+      error = "cannot write the trace file " + o_.traceFile + " (does its folder exist?)";
+      return false;
+    }
+  }
   if (!o_.contentDir.empty()) Content::SetRoot(o_.contentDir);
   // Going to the background saves the store and holds the sound, as on a phone.
   Application::AddPauseHook([](bool paused) {
@@ -102,8 +97,14 @@ bool Runner::Setup(std::string& error) {
   if (dir.empty() && !o_.headless) dir = PlatformPrefsFolder();
   if (!dir.empty()) Prefs::Open(dir);
   for (auto& [k, v] : o_.prefs) {
-    if (IsIntLiteral(v)) Prefs::SetInt(k, std::stoi(v));
-    else if (IsFloatLiteral(v)) Prefs::SetFloat(k, std::stof(v));
+    PrefValue p;
+    std::string why;
+    if (!ParsePrefValue(v, p, why)) {  // the command line checked it already
+      error = "--pref " + k + "=" + v + ": " + why;
+      return false;
+    }
+    if (p.kind == PrefValue::Int) Prefs::SetInt(k, p.i);
+    else if (p.kind == PrefValue::Float) Prefs::SetFloat(k, p.f);
     else Prefs::SetString(k, v);
   }
   for (auto& [k, v] : o_.prefStrings) Prefs::SetString(k, v);
@@ -125,6 +126,14 @@ bool Runner::Setup(std::string& error) {
 
   SceneManager::deterministic = o_.headless;
   std::string scene = o_.scene.empty() ? "0" : o_.scene;
+  if (scene != "dev" && SceneManager::BuildIndexOf(scene) < 0 &&
+      !(scene.find_first_not_of("0123456789") == std::string::npos && scene.size() < 4 &&
+        std::stoi(scene) < SceneManager::sceneCountInBuildSettings())) {
+    error = "--scene: unknown scene \"" + scene + "\" (Splash, MainMenu, GamePlay, dev, or 0.." +
+            std::to_string(SceneManager::sceneCountInBuildSettings() - 1) + ")";
+    return false;
+  }
+  setupCode_ = 1;
   if (scene == "dev") return SceneManager::LoadScenePathNow("dev", "scenes/dev/Dev.json", error);
   return SceneManager::LoadSceneNow(scene, error);
 }
@@ -243,26 +252,45 @@ int Runner::Run() {
   std::string error;
   if (!Setup(error)) {
     std::fprintf(stderr, "brawler: %s\n", error.c_str());
-    Finish(1);
-    return 1;
+    Finish(setupCode_);
+    return setupCode_;
   }
   int code = o_.headless ? RunHeadless() : RunWindowed();
   return Finish(code);
 }
 
+namespace {
+// Why an expectation of a kind the runner reads has the wrong types ("" when fine). Kinds it
+// does not know are left to the checks at exit, which report them.
+std::string ExpectationFault(const json& c) {
+  if (!c.is_object()) return "each expectation is an object, got " + c.dump().substr(0, 60);
+  auto str = [&](const char* k) { return c[k].is_string(); };
+  if (c.contains("watch") && (!str("watch") || !(c.contains("final") || c.contains("ever") || c.contains("never"))))
+    return "a watch expectation needs \"watch\": EXPR and \"final\", \"ever\" or \"never\"";
+  if (c.contains("log") && (!str("log") || (c.contains("level") && !str("level"))))
+    return "a log expectation needs \"log\": TEXT and an optional \"level\": NAME";
+  if (c.contains("no_log_level") && !str("no_log_level")) return "\"no_log_level\" needs a level name";
+  if (c.contains("pref") && (!str("pref") || !c.contains("equals")))
+    return "a pref expectation needs \"pref\": KEY and \"equals\": VALUE";
+  return "";
+}
+}  // namespace
+
 int RunScenario(const std::string& file) {
   std::ifstream in(file);
   if (!in) {
     std::fprintf(stderr, "brawler: cannot open scenario %s\n", file.c_str());
-    return 1;
+    return 2;
   }
   std::string header;
   std::getline(in, header);
-  json h = json::parse(header, nullptr, false);
-  if (h.is_discarded() || !h.is_object() || !h.contains("scenario") || !h.contains("args") || !h["args"].is_array()) {
+  json h = Content::NestingDepth(header) > Content::kMaxDepth ? json(json::value_t::discarded)
+                                                              : json::parse(header, nullptr, false);
+  if (h.is_discarded() || !h.is_object() || !h.contains("scenario") || !h["scenario"].is_string() || !h.contains("args") ||
+      !h["args"].is_array() || (h.contains("expect") && !h["expect"].is_array())) {
     std::fprintf(stderr, "brawler: %s:1: expected {\"scenario\": name, \"args\": [...], \"expect\": [...]}\n",
                  file.c_str());
-    return 1;
+    return 2;
   }
   // "{tmp}" in an argument is a fresh folder for this run (empty preferences, traces).
   std::string tmp;
@@ -287,8 +315,14 @@ int RunScenario(const std::string& file) {
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   std::vector<json> checks;
-  if (h.contains("expect") && h["expect"].is_array())
-    for (auto& c : h["expect"]) checks.push_back(c);
+  if (h.contains("expect"))
+    for (auto& c : h["expect"]) {
+      if (std::string fault = ExpectationFault(c); !fault.empty()) {
+        std::fprintf(stderr, "brawler: %s:1: %s\n", file.c_str(), fault.c_str());
+        return 2;
+      }
+      checks.push_back(c);
+    }
   Runner r(o);
   r.SetScenario(h["scenario"].get<std::string>(), lines, 2, checks);
   return r.Run();

@@ -45,6 +45,7 @@ private:
   };
   std::vector<Logged> logs_;
   int sink_ = -1;
+  int setupCode_ = 1;  ///< exit code when Setup fails: 2 for a bad argument, 1 for bad content
 };
 
 /// Reads a scenario file and runs it; prints each failed check.

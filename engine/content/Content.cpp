@@ -161,6 +161,8 @@ struct DeepestPath : nlohmann::json_sax<nlohmann::json> {
 };
 }  // namespace
 
+int Content::NestingDepth(const std::string& text) { return MaxDepth(text); }
+
 bool Content::ParseJson(const std::string& relative, const std::string& text, nlohmann::json& out,
                         std::string& error) {
   // Everything that walks a value (copies, comparisons, the loader) recurses: deep nesting is a

@@ -28,6 +28,9 @@ public:
   /// on nesting deeper than kMaxDepth the path to where it passes the limit.
   static bool ParseJson(const std::string& relative, const std::string& text, nlohmann::json& out,
                         std::string& error);
+  /// How deep arrays and objects nest in JSON text (a quick scan, no parse): other readers of
+  /// JSON lines (timelines, scenarios) refuse more than kMaxDepth before parsing.
+  static int NestingDepth(const std::string& text);
   static bool LoadJson(const std::string& relative, nlohmann::json& out, std::string& error);
 };
 
