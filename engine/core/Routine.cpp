@@ -51,7 +51,15 @@ struct Entry {
   bool dead = false;
 };
 
-std::vector<Entry> g_entries;
+// Routines still waiting when the program ends go with it: their frames are destroyed (no
+// routine resumes), so nothing started by the game outlives it.
+struct EntryTable : std::vector<Entry> {
+  ~EntryTable() {
+    for (Entry& e : *this)
+      if (Routine::Handle h = std::exchange(e.h, {})) h.destroy();
+  }
+};
+EntryTable g_entries;
 constexpr size_t kEntriesReserved = 512;  // running routines a busy scene has without regrowing
 uint32_t g_nextId = 1;
 int g_depth = 0;  // > 0 while resuming: entries keep their indices

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "Recorder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -152,6 +155,26 @@ TEST_F(Routines_, EndOfFrameRunsAfterLateUpdateTheSameFrame) {
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[log.size() - 2], "r.LateUpdate");
   EXPECT_EQ(log.back(), "r.eof");
+}
+
+// Says so on stderr when the frame holding it is destroyed.
+struct SaysGone {
+  ~SaysGone() { std::fputs("routine frame destroyed\n", stderr); }
+};
+
+TEST_F(Routines_, ARoutineStillWaitingWhenTheProgramEndsIsDestroyedWithIt) {
+  // In a fresh copy of the program, so the end is a real end (static destruction).
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        host->StartRoutine([]() -> Routine {
+          SaysGone sentinel;
+          co_await Wait::Seconds(1000.0f);  // a fade or a shake that never got to its end
+        }());
+        Frames(2);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "routine frame destroyed");
 }
 
 }  // namespace
