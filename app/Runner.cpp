@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/InputTimeline.h"
 #include "app/ObjectPaths.h"
@@ -81,11 +82,16 @@ bool Runner::Setup(std::string& error) {
   AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>());
   Random::InitState(o_.seed);
   Debug::SetEchoLevel(LogLevel::Warning);
+  // Lines logged on an SDK worker thread wait for the main thread (the frame counter, the trace
+  // and the log list are the main thread's); they are written at the end of the frame.
+  mainThread_ = std::this_thread::get_id();
   sink_ = Debug::AddSink([this](LogLevel l, std::string_view text) {
-    logs_.push_back({LogLevelName(l), std::string(text)});
-    ordered_json body;
-    body["log"] = {{"level", LogLevelName(l)}, {"text", std::string(text)}};
-    TraceLine(body);
+    if (std::this_thread::get_id() != mainThread_) {
+      std::lock_guard lock(offThreadMutex_);
+      offThread_.emplace_back(l, std::string(text));
+      return;
+    }
+    Logged(l, text);
   });
   SceneManager::sceneLoaded.AddListener([this](Scene* s) {
     ordered_json body;
@@ -138,7 +144,24 @@ bool Runner::Setup(std::string& error) {
   return SceneManager::LoadSceneNow(scene, error);
 }
 
+void Runner::Logged(LogLevel l, std::string_view text) {
+  logs_.push_back({LogLevelName(l), std::string(text)});
+  ordered_json body;
+  body["log"] = {{"level", LogLevelName(l)}, {"text", std::string(text)}};
+  TraceLine(body);
+}
+
+void Runner::TakeOffThreadLines() {
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  {
+    std::lock_guard lock(offThreadMutex_);
+    lines.swap(offThread_);
+  }
+  for (auto& [l, text] : lines) Logged(l, text);
+}
+
 void Runner::AfterFrame() {
+  TakeOffThreadLines();
   for (auto& w : watches_) {
     ordered_json v = EvaluateWatch(w.expr);
     if (!w.seen || v != w.last) {
@@ -188,6 +211,8 @@ int Runner::Finish(int code) {
     Prefs::Close();
   }
   if (sink_ >= 0) Debug::RemoveSink(sink_);
+  sink_ = -1;
+  TakeOffThreadLines();
   if (!o_.traceFile.empty()) {
     std::ofstream out(o_.traceFile, std::ios::binary);
     for (auto& l : traceLines_) out << l << '\n';

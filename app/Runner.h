@@ -1,10 +1,15 @@
 #pragma once
 /// Runs the game: windowed from the splash screen, or headless with a fixed frame time, scripted
 /// input, a trace of log lines, scene changes and watched values, and scenario checks.
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.h"
 
 #include "app/CommandLine.h"
 
@@ -44,7 +49,12 @@ private:
     std::string level, text;
   };
   std::vector<Logged> logs_;
+  void Logged(engine::LogLevel level, std::string_view text);
+  void TakeOffThreadLines();
   int sink_ = -1;
+  std::thread::id mainThread_;
+  std::mutex offThreadMutex_;
+  std::vector<std::pair<engine::LogLevel, std::string>> offThread_;  ///< lines from SDK threads
   int setupCode_ = 1;  ///< exit code when Setup fails: 2 for a bad argument, 1 for bad content
 };
 

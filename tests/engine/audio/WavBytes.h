@@ -1,5 +1,7 @@
 #pragma once
-// Builds WAV files in memory, byte by byte, so tests can make good and broken ones.
+// Builds WAV files in memory, byte by byte, so tests can make good and broken ones. (Bytes go in
+// one push_back at a time: g++ 12 under -fsanitize=thread wrongly flags range inserts into an
+// empty vector as overflows, and warnings are errors.)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +12,7 @@ struct WavBytes {
   std::vector<uint8_t> bytes;
 
   WavBytes& Tag(const char* four) {
-    bytes.insert(bytes.end(), four, four + 4);
+    for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(four[i]));
     return *this;
   }
   WavBytes& U16(uint32_t v) {
@@ -23,7 +25,7 @@ struct WavBytes {
     return *this;
   }
   WavBytes& Raw(const std::vector<uint8_t>& b) {
-    bytes.insert(bytes.end(), b.begin(), b.end());
+    for (uint8_t x : b) bytes.push_back(x);
     return *this;
   }
   /// "RIFF" size "WAVE"; the size is patched by Finish().
@@ -41,7 +43,7 @@ struct WavBytes {
         .U16(uint32_t(align)).U16(uint32_t(bits)).U16(22).U16(uint32_t(bits)).U32(channels == 2 ? 3 : 4);
     U16(uint32_t(format));
     const uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-    bytes.insert(bytes.end(), guidTail, guidTail + 14);
+    for (uint8_t x : guidTail) bytes.push_back(x);
     return *this;
   }
   WavBytes& Chunk(const char* id, const std::vector<uint8_t>& body) {
