@@ -58,8 +58,8 @@ bool Runner::Setup(std::string& error) {
   // Faults in what the command line names are bad arguments (exit 2); content faults exit 1.
   setupCode_ = 2;
   if (!o_.traceFile.empty()) {
-    std::ofstream probe(o_.traceFile, std::ios::binary | std::ios::trunc);
-    if (!probe) {
+    trace_.open(o_.traceFile, std::ios::binary | std::ios::trunc);
+    if (!trace_) {
       error = "cannot write the trace file " + o_.traceFile + " (does its folder exist?)";
       return false;
     }
@@ -160,6 +160,15 @@ void Runner::TakeOffThreadLines() {
   for (auto& [l, text] : lines) Logged(l, text);
 }
 
+// The trace goes to its file frame by frame: after a crash or a kill it holds every frame up
+// to the last one that ended (and whose preference changes were committed).
+void Runner::FlushTrace() {
+  if (!trace_.is_open()) return;
+  for (auto& l : traceLines_) trace_ << l << '\n';
+  trace_.flush();
+  traceLines_.clear();
+}
+
 void Runner::AfterFrame() {
   TakeOffThreadLines();
   for (auto& w : watches_) {
@@ -173,6 +182,7 @@ void Runner::AfterFrame() {
       TraceLine(body);
     }
   }
+  FlushTrace();
 }
 
 int Runner::RunHeadless() {
@@ -213,10 +223,8 @@ int Runner::Finish(int code) {
   if (sink_ >= 0) Debug::RemoveSink(sink_);
   sink_ = -1;
   TakeOffThreadLines();
-  if (!o_.traceFile.empty()) {
-    std::ofstream out(o_.traceFile, std::ios::binary);
-    for (auto& l : traceLines_) out << l << '\n';
-  }
+  FlushTrace();
+  trace_.close();
   if (checks_.empty()) return code;
   // Scenario checks.
   int failed = 0;

@@ -1,6 +1,7 @@
 #pragma once
 /// Runs the game: windowed from the splash screen, or headless with a fixed frame time, scripted
 /// input, a trace of log lines, scene changes and watched values, and scenario checks.
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -37,7 +38,9 @@ private:
   std::vector<std::string> scenarioTimeline_;
   int scenarioFirstLine_ = 2;
   std::vector<nlohmann::json> checks_;
-  std::vector<std::string> traceLines_;
+  void FlushTrace();
+  std::vector<std::string> traceLines_;  ///< trace lines not yet written
+  std::ofstream trace_;
   struct Watch {
     std::string expr;
     nlohmann::ordered_json last;
