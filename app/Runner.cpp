@@ -309,55 +309,65 @@ std::string ExpectationFault(const json& c) {
 }
 }  // namespace
 
-int RunScenario(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
-    std::fprintf(stderr, "brawler: cannot open scenario %s\n", file.c_str());
-    return 2;
-  }
+bool ParseScenario(std::istream& in, const std::string& file, const std::function<std::string()>& tmpFolder,
+                   Scenario& out, std::string& error) {
   std::string header;
   std::getline(in, header);
   json h = Content::NestingDepth(header) > Content::kMaxDepth ? json(json::value_t::discarded)
                                                               : json::parse(header, nullptr, false);
   if (h.is_discarded() || !h.is_object() || !h.contains("scenario") || !h["scenario"].is_string() || !h.contains("args") ||
       !h["args"].is_array() || (h.contains("expect") && !h["expect"].is_array())) {
-    std::fprintf(stderr, "brawler: %s:1: expected {\"scenario\": name, \"args\": [...], \"expect\": [...]}\n",
-                 file.c_str());
-    return 2;
+    error = file + ":1: expected {\"scenario\": name, \"args\": [...], \"expect\": [...]}";
+    return false;
   }
+  out.name = h["scenario"].get<std::string>();
   // "{tmp}" in an argument is a fresh folder for this run (empty preferences, traces).
   std::string tmp;
   std::vector<std::string> args;
   for (auto& a : h["args"]) {
     std::string s = a.is_string() ? a.get<std::string>() : a.dump();
     if (size_t at = s.find("{tmp}"); at != std::string::npos) {
-      if (tmp.empty()) {
-        char pattern[] = "/tmp/brawler-scenario-XXXXXX";
-        if (char* d = mkdtemp(pattern)) tmp = d;
-      }
+      if (tmp.empty()) tmp = tmpFolder();
       s.replace(at, 5, tmp);
     }
     args.push_back(s);
   }
-  Options o;
-  std::string error;
-  if (!ParseCommandLine(args, o, error) || !o.scenarioFile.empty()) {
-    std::fprintf(stderr, "brawler: %s:1: %s\n", file.c_str(), error.empty() ? "a scenario cannot nest" : error.c_str());
-    return 2;
+  std::string why;
+  if (!ParseCommandLine(args, out.options, why) || !out.options.scenarioFile.empty()) {
+    error = file + ":1: " + (why.empty() ? "a scenario cannot nest" : why);
+    return false;
   }
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  std::vector<json> checks;
   if (h.contains("expect"))
     for (auto& c : h["expect"]) {
       if (std::string fault = ExpectationFault(c); !fault.empty()) {
-        std::fprintf(stderr, "brawler: %s:1: %s\n", file.c_str(), fault.c_str());
-        return 2;
+        error = file + ":1: " + fault;
+        return false;
       }
-      checks.push_back(c);
+      out.checks.push_back(c);
     }
-  Runner r(o);
-  r.SetScenario(h["scenario"].get<std::string>(), lines, 2, checks);
+  for (std::string l; std::getline(in, l);) out.timeline.push_back(l);
+  return true;
+}
+
+int RunScenario(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "brawler: cannot open scenario %s\n", file.c_str());
+    return 2;
+  }
+  auto freshFolder = [] {
+    char pattern[] = "/tmp/brawler-scenario-XXXXXX";
+    char* d = mkdtemp(pattern);
+    return std::string(d ? d : "");
+  };
+  Scenario sc;
+  std::string error;
+  if (!ParseScenario(in, file, freshFolder, sc, error)) {
+    std::fprintf(stderr, "brawler: %s\n", error.c_str());
+    return 2;
+  }
+  Runner r(sc.options);
+  r.SetScenario(sc.name, sc.timeline, 2, sc.checks);
   return r.Run();
 }
 

@@ -2,6 +2,8 @@
 /// Runs the game: windowed from the splash screen, or headless with a fixed frame time, scripted
 /// input, a trace of log lines, scene changes and watched values, and scenario checks.
 #include <fstream>
+#include <functional>
+#include <istream>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -61,6 +63,18 @@ private:
   int setupCode_ = 1;  ///< exit code when Setup fails: 2 for a bad argument, 1 for bad content
 };
 
+/// A scenario file: its first line names it, gives the arguments and the checks; the rest is
+/// the input timeline.
+struct Scenario {
+  std::string name;
+  Options options;
+  std::vector<nlohmann::json> checks;
+  std::vector<std::string> timeline;
+};
+/// Reads a scenario; false with "FILE:1: why" when its first line is not one. `tmpFolder` makes
+/// the folder "{tmp}" in an argument stands for (asked for once, only if used).
+bool ParseScenario(std::istream& in, const std::string& file, const std::function<std::string()>& tmpFolder,
+                   Scenario& out, std::string& error);
 /// Reads a scenario file and runs it; prints each failed check.
 int RunScenario(const std::string& file);
 
