@@ -31,6 +31,8 @@ const char* Usage() {
          "  --content DIR         content folder\n"
          "  --size WxH            window size (default 1280x720)\n"
          "  --fullscreen          start fullscreen\n"
+         "  --soak MINUTES        play at random through every screen for MINUTES (headless); exit 1 on\n"
+         "                        an error line, a stuck load or memory growth\n"
          "  --help                this text\n";
 }
 
@@ -173,6 +175,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       o.height = int(h);
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--soak") {
+      if (!value(v)) return false;
+      if (!ToDouble(v, o.soakMinutes) || o.soakMinutes <= 0 || o.soakMinutes > 10000)
+        return error = "--soak needs minutes from 0 to 10000, got " + v, false;
+      o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a.rfind("--ads-", 0) == 0 || a.rfind("--consent", 0) == 0) {

@@ -30,6 +30,7 @@ struct Options {
   bool fullscreen = false;
   std::vector<std::string> extra;  ///< switches for subsystems (e.g. --ads-fill), passed through
   bool help = false;
+  double soakMinutes = 0;          ///< --soak MINUTES: random play for that long (headless)
 };
 
 /// A --pref value: digits are an int (which must fit), a number with '.' a float (which must

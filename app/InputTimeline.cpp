@@ -27,10 +27,10 @@ std::string ShapeFault(const json& j) {
               t["phase"].is_string() && t.contains("x") && t["x"].is_number() && t.contains("y") && t["y"].is_number();
     if (ok) {
       const std::string& ph = t["phase"].get_ref<const std::string&>();
-      ok = (ph == "down" || ph == "move" || ph == "up") && t["id"].get<int64_t>() >= 0 && t["id"].get<int64_t>() < 1000 &&
+      ok = (ph == "down" || ph == "move" || ph == "up") && t["id"].get<int64_t>() >= 0 && t["id"].get<int64_t>() < 100 &&
            std::fabs(t["x"].get<double>()) < 1e6 && std::fabs(t["y"].get<double>()) < 1e6;
     }
-    return ok ? "" : "touch needs {\"id\": 0..999, \"phase\": \"down\"|\"move\"|\"up\", \"x\", \"y\"}";
+    return ok ? "" : "touch needs {\"id\": 0..99, \"phase\": \"down\"|\"move\"|\"up\", \"x\", \"y\"}";
   }
   if (j.contains("key")) return j["key"].is_string() && optionalBool("down") ? "" : "key needs a name and \"down\": true|false";
   if (j.contains("pad")) return j["pad"].is_string() && optionalBool("down") ? "" : "pad needs a name and \"down\": true|false";

@@ -9,6 +9,7 @@
 
 #include "app/InputTimeline.h"
 #include "app/ObjectPaths.h"
+#include "app/Soak.h"
 #include "app/Windowed.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
@@ -47,6 +48,7 @@ void Runner::SetScenario(std::string name, std::vector<std::string> timeline, in
 }
 
 void Runner::TraceLine(ordered_json body) {
+  if (!trace_.is_open()) return;  // nothing piles up in a long run without --trace
   ordered_json line;
   line["frame"] = Time::frameCount;
   line["t"] = FloatJson(Time::time);
@@ -145,7 +147,7 @@ bool Runner::Setup(std::string& error) {
 }
 
 void Runner::Logged(LogLevel l, std::string_view text) {
-  logs_.push_back({LogLevelName(l), std::string(text)});
+  if (!checks_.empty()) logs_.push_back({LogLevelName(l), std::string(text)});  // only scenarios read them
   ordered_json body;
   body["log"] = {{"level", LogLevelName(l)}, {"text", std::string(text)}};
   TraceLine(body);
@@ -186,6 +188,7 @@ void Runner::AfterFrame() {
 }
 
 int Runner::RunHeadless() {
+  if (o_.soakMinutes > 0) return RunSoak({o_.soakMinutes, o_.dt, o_.seed}, [this] { AfterFrame(); });
   long frames = 600;  // ten seconds unless told
   if (o_.frames) frames = *o_.frames;
   else if (o_.seconds) frames = long(std::ceil(*o_.seconds / o_.dt - 1e-9));
