@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
 
 using namespace engine;
@@ -177,6 +180,25 @@ TEST_F(TextLayoutTest, GlyphsComeFromTheAtlasAndScaleWithTheCanvas) {
   s.scaleFactor = 2.0f;  // baked at 40 px, laid out in the same canvas units
   g.Populate("Hi \xC3\xA9t\xC3\xA9", s);
   EXPECT_NEAR(g.contentWidth(), unscaled, unscaled * 0.05f);
+}
+
+TEST_F(TextLayoutTest, ARunawayStringIsCutAtACharacterAndLaysOutNoMoreThanTheLimit) {
+  engine::Engine::Reset();
+  auto* text = GameObject::Create("label")->AddComponent<Text>();
+  std::string e = "\xC3\xA9";  // "é": two bytes, so a cut in the wrong place would split it
+  text->text = "x";
+  for (int i = 0; i < 22; ++i) text->text += e + e;  // odd length: cuts fall between bytes of "é"
+  text->text.reserve(4u << 20);
+  while (text->text.size() < (4u << 20)) text->text += text->text.substr(0, 4096);
+  std::string_view shown = text->drawnText();
+  EXPECT_LE(shown.size(), Text::kMaxDrawnBytes);
+  EXPECT_GE(shown.size(), Text::kMaxDrawnBytes - 3);
+  EXPECT_NE(static_cast<unsigned char>(text->text[shown.size()]) & 0xC0, 0x80) << "the cut is between characters";
+  const TextGenerator& g = text->Layout(Rect(0, 0, 1920, 1080), 1.0f);
+  EXPECT_LE(g.quads().size(), Text::kMaxDrawnBytes);
+  text->text = "short";
+  EXPECT_EQ(text->drawnText(), "short");
+  engine::Engine::Reset();
 }
 
 }  // namespace
