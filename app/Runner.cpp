@@ -8,6 +8,7 @@
 
 #include "app/InputTimeline.h"
 #include "app/ObjectPaths.h"
+#include "app/ScenarioCheck.h"
 #include "app/Windowed.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
@@ -193,26 +194,12 @@ int Runner::Finish(int code) {
   for (auto& c : checks_) {
     if (c.contains("watch")) {
       const Watch* w = nullptr;
-      for (auto& x : watches_)
-        if (x.expr == c["watch"].get<std::string>()) w = &x;
-      json last = w && w->seen ? json::parse(w->last.dump()) : json();
-      if (c.contains("final")) {
-        if (!SameValue(last, c["final"])) fail(c, "final value was " + last.dump());
-      } else if (c.contains("ever")) {
-        bool ever = false;
-        if (w)
-          for (auto& v : w->values) ever |= SameValue(json::parse(v.dump()), c["ever"]);
-        if (!ever) fail(c, "never took that value");
-      } else if (c.contains("never")) {
-        if (w)
-          for (auto& v : w->values)
-            if (SameValue(json::parse(v.dump()), c["never"])) {
-              fail(c, "took that value");
-              break;
-            }
-      } else {
-        fail(c, "a watch check needs \"final\", \"ever\" or \"never\"");
-      }
+      if (c["watch"].is_string())
+        for (auto& x : watches_)
+          if (x.expr == c["watch"].get<std::string>()) w = &x;
+      static const std::vector<ordered_json> kNone;
+      std::string why;
+      if (!CheckWatch(c, w ? w->values : kNone, why)) fail(c, why);
     } else if (c.contains("log")) {
       std::string text = c["log"].get<std::string>();
       std::string level = c.value("level", "");
