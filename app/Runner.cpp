@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -127,6 +128,17 @@ bool Runner::Setup(std::string& error) {
   SceneManager::deterministic = o_.headless;
   std::string scene = o_.scene.empty() ? "0" : o_.scene;
   if (scene == "dev") return SceneManager::LoadScenePathNow("dev", "scenes/dev/Dev.json", error);
+  // dev/NAME: a developer scene of content/scenes/dev/ by its plain name (no path in it).
+  if (scene.rfind("dev/", 0) == 0) {
+    std::string name = scene.substr(4);
+    bool plain = !name.empty();
+    for (char ch : name) plain &= std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+    if (!plain) {
+      error = "--scene dev/NAME takes a plain name of content/scenes/dev/ (letters, digits, _ and -), got \"" + name + "\"";
+      return false;
+    }
+    return SceneManager::LoadScenePathNow(scene, "scenes/dev/" + name + ".json", error);
+  }
   return SceneManager::LoadSceneNow(scene, error);
 }
 
