@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "character/tInput.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -212,7 +213,10 @@ void tThirdPersonCamera::RotateCamera(float x, float y) {
   } else if (lockTarget) {
     // The lock framing turns the camera.
   } else {
-    float k = joystickInput ? joystickSensitivity() : 1.0f;
+    // With a gamepad the sticks turn by their own sensitivity.
+    tCharacterController::tInput* device = tCharacterController::tInput::existing();
+    bool gamepad = device && device->inputDevice() == tCharacterController::InputDevice::Joystick;
+    float k = gamepad ? joystickSensitivity() : 1.0f;
     mouseX += x * s.xMouseSensitivity * k;
     mouseY -= y * s.yMouseSensitivity * k;
     movementSpeed = Vector2(x, -y);

@@ -62,14 +62,11 @@ public:
   float transformWeight = 0;        ///< 0..1 blend from the start pose
   bool isInit = false;
   bool isFreezed = false;
-  /// True while the player plays with a gamepad (the sensitivities take joystickSensitivity);
-  /// kept by the character input from its device.
-  bool joystickInput = false;
   FIELDS(mainTarget, targetCamera, _smoothBetweenState, _smoothCameraRotation, _smoothSwitchSide, _scrollSpeed,
          _joystickSensitivity, cullingLayer, clipPlaneMargin, checkHeightRadius, startUsingTargetRotation, startSmooth,
          startSmoothFactor, autoBehindTarget, behindTargetDelay, behindTargetSmoothRotation, lockCamera, distance,
          offSetPlayerPivot, offsetMouse, CameraStateList, currentStateName, mouseX, mouseY, currentZoom, currentHeight,
-         cullingHeight, cullingDistance, lockTargetWeight, transformWeight, isInit, isFreezed, joystickInput)
+         cullingHeight, cullingDistance, lockTargetWeight, transformWeight, isInit, isFreezed)
 
   engine::Ref<engine::Transform> currentTarget;  ///< followed now (normally mainTarget)
   tThirdPersonCameraState currentState{"Null"};  ///< the working copy, blended towards lerpState

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "character/skThirdPersonCamera.h"
+#include "character/tInput.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -125,7 +126,8 @@ TEST_F(ThirdPersonCamera, PitchStaysWithinItsLimitsAndYawWraps) {
   EXPECT_GT(cam->transform()->position().y, 1.5f + 2.5f);
   // A gamepad turns by its own sensitivity.
   cam->ResetAngle();
-  cam->joystickInput = true;
+  Tarnell::tCharacterController::tInput::instance()->SetInputDevice(
+      Tarnell::tCharacterController::InputDevice::Joystick);
   cam->SetJoystickSensitivity(2);
   cam->RotateCamera(1, 0);
   EXPECT_NEAR(cam->mouseX, 6.0f, 1e-3f) << "3 degrees per unit, twice";
