@@ -277,6 +277,13 @@ TEST(ThirdPersonCameraContent, TheRigPrefabCarriesEveryPresetTheCharacterAsksFor
     ASSERT_GE(i, 0) << name;
     EXPECT_LT(cam->CameraStateList->tpCameraStates[size_t(i)].forward, 0.0f) << name << ": the lens behind the pivot";
   }
+  // Level geometry blocks it, characters do not (the game's layers: Default 0, Player 8,
+  // Enemy 9, Environment 11).
+  int blocks = cam->cullingLayer.value;
+  EXPECT_TRUE(blocks & (1 << 0));
+  EXPECT_TRUE(blocks & (1 << 11));
+  EXPECT_FALSE(blocks & (1 << 8));
+  EXPECT_FALSE(blocks & (1 << 9));
   EXPECT_EQ(cap.Count(LogLevel::Error), 0);
   Engine::Reset();
 }
