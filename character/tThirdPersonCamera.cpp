@@ -221,6 +221,7 @@ void tThirdPersonCamera::RotateCamera(float x, float y) {
     mouseY -= y * s.yMouseSensitivity * k;
     movementSpeed = Vector2(x, -y);
     CheckCameraIsRotating();
+    if (x != 0.0f || y != 0.0f) lastRotationTimer = Time::time;
     if (LockCamera()) {
       if (autoBehindTarget) {
         if (Time::time - lastRotationTimer > behindTargetDelay) DriftBehindTarget(t);
@@ -230,7 +231,6 @@ void tThirdPersonCamera::RotateCamera(float x, float y) {
         mouseY = Normalize180(facing.x);
       }
     } else {
-      if (x != 0.0f || y != 0.0f) lastRotationTimer = Time::time;
       bool idle = Time::time - lastRotationTimer > behindTargetDelay;
       if (autoBehindTarget && idle && currentTarget &&
           std::fabs(Mathf::DeltaAngle(mouseX, currentTarget->eulerAngles().y)) > 0.5f)

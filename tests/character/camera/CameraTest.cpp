@@ -249,6 +249,22 @@ TEST_F(ThirdPersonCamera, FixedPresetsHoldTheirAnglesOrPoints) {
   EXPECT_GT(Vec3::Dot(cam->transform()->forward(), toTarget), 0.999f) << "turned to the target";
 }
 
+TEST_F(ThirdPersonCamera, AnIdleCameraDriftsBackBehindTheTarget) {
+  cam->autoBehindTarget = true;
+  Steps(30);
+  cam->RotateCamera(30, 0);  // 90 degrees to the side
+  auto idle = [&](float seconds) {
+    for (int i = 0; i < int(std::lround(seconds / 0.02f)); ++i) {
+      cam->RotateCamera(0, 0);  // the input calls it after every step
+      Steps(1);
+    }
+  };
+  idle(1.5f);
+  EXPECT_NEAR(cam->mouseX, 90.0f, 1e-3f) << "within the delay it stays where the player left it";
+  idle(3.0f);
+  EXPECT_NEAR(Mathf::DeltaAngle(cam->mouseX, 0.0f), 0.0f, 1.0f) << "then it is back behind";
+}
+
 TEST_F(ThirdPersonCamera, AMissingPresetFallsBackAndSaysSo) {
   LogCapture cap;
   Steps(2);
