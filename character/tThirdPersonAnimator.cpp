@@ -75,6 +75,8 @@ void tThirdPersonAnimator::AnimatorLayerControl() {
 
 void tThirdPersonAnimator::ActionsControl() {
   isRolling = IsAnimatorTag(tAnimatorTags::IsRolling);
+  if (isRolling) rollRequestSteps_ = 0;
+  else if (rollRequestSteps_ > 0) isRolling = --rollRequestSteps_ >= 0;
   isTurningOnSpot = IsAnimatorTag(tAnimatorTags::TurnOnSpot);
   lockAnimMovement = IsAnimatorTag(tAnimatorTags::LockMovement);
   lockAnimRotation = IsAnimatorTag(tAnimatorTags::LockRotation);

@@ -216,6 +216,7 @@ engine::Routine tThirdPersonController::JumpDelay() {
 void tThirdPersonController::Roll() {
   OnRoll.Invoke();
   isRolling = true;
+  rollRequestSteps_ = 2;
   engine::Animator* a = animator();
   int layer = baseLayer();
   if (a && layer >= 0) a->CrossFadeInFixedTime("Roll", rollTransition, layer);

@@ -317,6 +317,9 @@ protected:
 
   bool _isGrounded = false;
   bool _isSprinting = false;
+  /// Physics steps a roll asked for by code counts as rolling before its state's tag arrives
+  /// (the cross-fade starts at the next animator update).
+  int rollRequestSteps_ = 0;
   engine::RoutineHandle jumpMultiplierRoutine_;
   // Capsule as last written (so unchanged values cost nothing).
   engine::Vector3 appliedCenter_{0.0f};
