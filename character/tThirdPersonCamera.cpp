@@ -11,7 +11,6 @@
 #include "character/tInput.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -54,10 +53,10 @@ Vector3 tThirdPersonCamera::LookAt::right() const { return rotation * Vec3::righ
 // Look-up and start
 // ---------------------------------------------------------------------------------------------
 
-tThirdPersonCamera* tThirdPersonCamera::instance() {
-  static Ref<tThirdPersonCamera> found;
-  if (!found) found = World::FindObjectOfType<tThirdPersonCamera>();
-  return found.get();
+tThirdPersonCamera* tThirdPersonCamera::instance() { return instance_.get(); }
+
+void tThirdPersonCamera::OnEnable() {
+  if (!instance_) instance_ = this;
 }
 
 float tThirdPersonCamera::StepTime() { return std::max(0.0f, Time::fixedDeltaTime); }
