@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CharacterFixture.h"
+#include "character/skThirdPersonCamera.h"
 #include "character/skTimeScaleSMB.h"
 #include "character/skTriggerSoundSMB.h"
 #include "character/tInput.h"
@@ -17,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -263,6 +265,47 @@ TEST_F(Controls, StickAndLookPadTogetherWithTwoFingers) {
   Input::InjectTouch(1, TouchPhase::Ended, {1020, 300});
   Frames(0.2f);
   EXPECT_EQ(cc->input, Vec3::zero);
+}
+
+TEST_F(Controls, TheCameraFollowsTheCharactersStateAndTheControlsTurnIt) {
+  Ground();
+  auto list = std::make_shared<Tarnell::tCamera::tThirdPersonCameraListData>();
+  for (const char* name : {"Default", "Strafing", "Crouch", "Aim"}) list->tpCameraStates.emplace_back(name);
+  GameObject* rig = GameObject::Create("Rig");
+  rig->tag = "MainCamera";
+  rig->transform()->SetPosition({0, 2, -4});
+  rig->AddComponent<Camera>();
+  auto* cam = rig->AddComponent<com::skelmor::games::skThirdPersonCamera>();
+  cam->CameraStateList = list;
+  MakeCharacter();
+  Frames(0.2f);
+  EXPECT_EQ(cam->mainTarget.get(), player->transform());  // the input made its character the target
+  EXPECT_EQ(cam->currentStateName, "Default");
+  cc->Strafe();
+  Frames(0.1f);
+  EXPECT_EQ(cam->currentStateName, "Strafing");
+  cc->Crouch();
+  Frames(0.1f);
+  EXPECT_EQ(cam->currentStateName, "Crouch");  // crouching wins over strafing
+  in->ChangeCameraStateWithLerp("Aim");
+  Frames(0.1f);
+  EXPECT_EQ(cam->currentStateName, "Aim");
+  in->ResetCameraState();
+  Frames(0.1f);
+  EXPECT_EQ(cam->currentStateName, "Crouch");
+
+  // Mouse movement turns the camera; locked camera input does not.
+  float yaw = cam->mouseX;
+  Input::InjectMouseMove({700, 360});
+  Frame();
+  Input::InjectMouseMove({760, 360});
+  Frames(0.1f);
+  EXPECT_NE(cam->mouseX, yaw);
+  in->SetLockCameraInput(true);
+  yaw = cam->mouseX;
+  Input::InjectMouseMove({860, 360});
+  Frames(0.1f);
+  EXPECT_EQ(cam->mouseX, yaw);
 }
 
 // ---------------------------------------------------------------- state behaviours
