@@ -119,9 +119,10 @@ void tAIMotor::EnableAIController() {
 void tAIMotor::UpdateMotor() {
   // Step offset: the navigation mesh's climb and the capsule's round bottom take steps here.
   ControlLocomotion();
-  // Physics behaviour: no friction while moving, full friction standing.
+  // Physics behaviour: full friction standing, little while moving, none in the air or pushed.
   if (Collider* c = collider_.get()) {
-    const auto& want = isGrounded && Vec3::SqrMagnitude(input) < 0.01f ? maxFrictionPhysics_
+    const auto& want = externalPush_ ? slippyPhysics_
+                       : isGrounded && Vec3::SqrMagnitude(input) < 0.01f ? maxFrictionPhysics_
                        : isGrounded ? frictionPhysics_ : slippyPhysics_;
     if (c->material() != want) c->SetMaterial(want);
   }
@@ -178,7 +179,7 @@ void tAIMotor::ControlLocomotion() {
 
 void tAIMotor::FixedUpdate() {
   Rigidbody* rb = rb_.get();
-  if (!rb || rb->isKinematic()) return;
+  if (!rb || rb->isKinematic() || externalPush_) return;
   Vector3 v = rb->velocity();
   Vector3 planar(v.x, 0.0f, v.z);
   planar = Vec3::Lerp(planar, wantedVelocity_, Mathf::Clamp01(20.0f * Time::deltaTime));

@@ -81,6 +81,9 @@ public:
   virtual void EnableAIController();
 
   void FixedUpdate() override;
+  /// An outside push (a scripted shove) drives the body: the motor leaves its velocity alone.
+  void SetExternalPush(bool on) { externalPush_ = on; }
+  OPERATIONS(SetExternalPush)
 
 protected:
   /// Motor start: health, animator and its parameters, body, friction materials.
@@ -101,6 +104,7 @@ protected:
   tAnimatorParameter inputMagnitudeHash_, inputHorizontalHash_, inputVerticalHash_, isDeadHash_, isGroundedHash_;
   engine::Vector3 wantedVelocity_{0.0f};  // planar m/s for the next physics steps
   bool deathHandled_ = false;
+  bool externalPush_ = false;
   bool motorStarted_ = false;
 };
 

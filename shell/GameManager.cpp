@@ -25,6 +25,7 @@ void GameManager::OnEnable() {
   // Level start: pick the level, switch on its mode, then forget the flags that chose it.
   InitializeLevelSettings();
   ConfigureGamePlayPanel();
+  isLevelFailed = false;
   isLevelComplete = false;
   isLevelRestart = false;
   isLevelNext = false;
@@ -64,6 +65,8 @@ void GameManager::ConfigureGamePlayPanel() {
 }
 
 void GameManager::OnLevelComplete() {
+  // A run ends once: a level lost is not won afterwards.
+  if (isLevelFailed) return;
   SetActive(CompletePanel, true);
   SetActive(CurrentGamePlayPanel, false);
   if (!isLevelComplete) {
@@ -74,6 +77,7 @@ void GameManager::OnLevelComplete() {
 }
 
 void GameManager::OnLevelFailed() {
+  isLevelFailed = true;
   SetActive(CurrentGamePlayPanel, false);
   SetActive(FailPanel, true);
 }
