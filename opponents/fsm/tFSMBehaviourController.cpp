@@ -40,14 +40,17 @@ void tFSMBehaviourController::Start() {
 bool tFSMBehaviourController::PrepareGraph() {
   tFSMBehaviour* g = _fsmBehaviour.get();
   if (!g) return false;
-  if (g->prepared()) return true;
+  if (g->prepared() && graphChecked_) return true;
   if (graphChecked_) return false;
   graphChecked_ = true;
   std::string error;
-  if (!g->Prepare(error)) {
+  if (!g->prepared() && !g->Prepare(error)) {
     Debug::LogError(gameObject()->path() + " tFSMBehaviourController: graph \"" + g->graphName + "\": " + error);
     return false;
   }
+  // This enemy's delay counters exist from the start, so play never grows them.
+  for (tFSMState& s : g->states)
+    for (tStateTransition& t : s.transitions) t.TimerOf(this);
   return true;
 }
 
