@@ -22,18 +22,19 @@ tAnimatorStateInfos::~tAnimatorStateInfos() { RemoveListener(); }
 void tAnimatorStateInfos::RegisterListener() {
   if (!animator_ || registered_) return;
   std::vector<tAnimatorTag*> behaviours;
-  animator_->GetBehaviours(behaviours);
+  animator_.get()->GetBehaviours(behaviours);
   for (auto* b : behaviours) b->AddStateInfoListener(this);
   registered_ = true;
 }
 
 void tAnimatorStateInfos::RemoveListener() {
-  if (!animator_ || !registered_) return;
-  std::vector<tAnimatorTag*> behaviours;
-  animator_->GetBehaviours(behaviours);
-  for (auto* b : behaviours) b->RemoveStateInfoListener(this);
-  for (auto& s : stateInfos) s.tags.clear();
+  if (!registered_) return;
   registered_ = false;
+  for (auto& s : stateInfos) s.tags.clear();
+  if (!animator_) return;
+  std::vector<tAnimatorTag*> behaviours;
+  animator_.get()->GetBehaviours(behaviours);
+  for (auto* b : behaviours) b->RemoveStateInfoListener(this);
 }
 
 void tAnimatorStateInfos::AddStateInfo(std::string_view tag, int layer) {

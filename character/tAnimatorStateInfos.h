@@ -5,9 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-class Animator;
-}
+#include "engine/anim/Animator.h"
 
 namespace Tarnell::tCharacterController {
 
@@ -41,7 +39,7 @@ public:
   std::vector<StateInfo> stateInfos;
 
 private:
-  engine::Animator* animator_;
+  engine::Ref<engine::Animator> animator_;  // may go before the tracker does
   bool registered_ = false;
 };
 

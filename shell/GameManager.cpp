@@ -22,7 +22,9 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnEnable() {
-  // Level start: pick the level, switch on its mode, then forget the flags that chose it.
+  // Level start: pick the level, switch on its mode, then forget the flags that chose it. A
+  // slow-motion effect cut short by the reload must not carry over into the new run.
+  engine::Time::timeScale = 1;
   InitializeLevelSettings();
   ConfigureGamePlayPanel();
   isLevelFailed = false;
