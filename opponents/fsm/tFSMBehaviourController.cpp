@@ -86,12 +86,18 @@ void tFSMBehaviourController::Update() {
   }
   // Entry: a graph needs an entry and an any-state before it runs a state.
   if (g->states.size() >= 2) {
-    currentState_ = &g->states[0];
+    SetCurrent(&g->states[0]);
     currentState_->OnStateEnter(this);
     onStateEnter.Invoke(currentState_);
   } else {
-    currentState_ = nullptr;
+    SetCurrent(nullptr);
   }
+}
+
+void tFSMBehaviourController::SetCurrent(tFSMState* s) {
+  currentState_ = s;
+  if (s) currentStateName = s->Name;
+  else currentStateName.clear();
 }
 
 void tFSMBehaviourController::ChangeState(tFSMState* state) {
@@ -107,7 +113,7 @@ void tFSMBehaviourController::ChangeState(tFSMState* state) {
     old->OnStateExit(this);
     onStateExit.Invoke(old);
   }
-  currentState_ = state;
+  SetCurrent(state);
   state->OnStateEnter(this);
   inChangeState = false;
   onStateEnter.Invoke(state);
@@ -116,7 +122,7 @@ void tFSMBehaviourController::ChangeState(tFSMState* state) {
 void tFSMBehaviourController::ResetFSM() {
   if (currentState_) currentState_->OnStateExit(this);
   onResetFSM.Invoke();
-  currentState_ = nullptr;
+  SetCurrent(nullptr);
 }
 
 void tFSMBehaviourController::ChangeBehaviour(std::shared_ptr<tFSMBehaviour> graph) {

@@ -22,7 +22,9 @@ public:
   bool _stop = false;                            ///< paused
   bool _debugMode = false;                       ///< keep debug messages
   engine::EventList<> onStartFSM, onPauseFSM, onResetFSM;
-  FIELDS(_fsmBehaviour, _stop, _debugMode, onStartFSM, onPauseFSM, onResetFSM)
+  /// The state running, for the inspector and traces (the runner writes it; "" before the entry).
+  std::string currentStateName;
+  FIELDS(_fsmBehaviour, _stop, _debugMode, onStartFSM, onPauseFSM, onResetFSM, currentStateName)
 
   /// Raised with the state entered / left.
   engine::EventList<tFSMState*> onStateEnter, onStateExit;
@@ -63,6 +65,7 @@ public:
 
 private:
   bool PrepareGraph();
+  void SetCurrent(tFSMState* s);
   std::map<std::string, float, std::less<>> _timers;
   tFSMState* currentState_ = nullptr;
   tFSMState* lastState_ = nullptr;
