@@ -156,6 +156,27 @@ TEST_F(AISight, DamageTurnsTheEnemyOnItsAttackerUnlessAFixedTargetIsKept) {
   }
 }
 
+TEST_F(AISight, ATargetWithoutHealthIsDeadWhenSwitchedOffOrItsColliderIsDisabled) {
+  GameObject* crate = GameObject::Create("Crate");
+  auto* box = crate->AddComponent<BoxCollider>();
+  auto* fighter = Target({0, 0, 2});
+  Frames(1);
+  tAITarget plain(crate->transform()), living(fighter->transform());
+  EXPECT_FALSE(plain.isDead());
+  box->SetEnabled(false);
+  EXPECT_TRUE(plain.isDead());
+  box->SetEnabled(true);
+  crate->SetActive(false);
+  EXPECT_TRUE(plain.isDead());
+  // With a health controller, its answer counts, whatever the collider does.
+  fighter->GetComponent<Collider>()->SetEnabled(false);
+  EXPECT_FALSE(living.isDead());
+  fighter->SetCurrentHealth(0);
+  EXPECT_TRUE(living.isDead());
+  tAITarget none;
+  EXPECT_TRUE(none.isDead());
+}
+
 class AINavigation : public AITest {};
 
 TEST_F(AINavigation, RotateToTurnsOnlyForMoreThanTwentyDegrees) {
