@@ -367,7 +367,9 @@ void EnemyActions::SetZSpread() {
   float radius = capsule ? capsule->radius() : 0.5f;
   float count = float(EnemyManager::enemyList.size());
   ZSpread = zSpreadMultiplier * (2.0f * radius) * (ZSpread - (count - 1.0f) * 0.5f);
+  // Both ends of the spread stay within reach of the player's depth line.
   if (ZSpread > attackRangeDistance) ZSpread = attackRangeDistance - 0.1f;
+  if (ZSpread < -attackRangeDistance) ZSpread = -(attackRangeDistance - 0.1f);
 }
 
 std::string EnemyActions::GetRandomName() {
