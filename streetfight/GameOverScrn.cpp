@@ -28,7 +28,7 @@ void GameOverScrn::OnEnable() {
   listener_ = InputManager::onInputEvent.AddListener(
       [this](const std::string& action, BUTTONSTATE state) { OnInputEvent(action, state); });
   if (Text* sub = subtext.get())
-    sub->text = !GlobalGameSettings::LevelData.empty() && !LastLevelReached() ? TextNextLevel : TextRestart;
+    sub->text = HasNextLevel() ? TextNextLevel : TextRestart;
   else
     Debug::Log("no subtext assigned");
   restartInProgress = false;
@@ -42,6 +42,13 @@ void GameOverScrn::Update() {
   if (Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Return)) OnInputEvent("AnyKey", BUTTONSTATE::PRESS);
 }
 
+bool GameOverScrn::HasNextLevel() const {
+  int next = GlobalGameSettings::currentLevelId + 1;
+  // An id outside the list (a level not listed) has no next level: it repeats.
+  return !GlobalGameSettings::LevelData.empty() && !LastLevelReached() && next >= 0 &&
+         next < int(GlobalGameSettings::LevelData.size());
+}
+
 bool GameOverScrn::LastLevelReached() const {
   int count = int(GlobalGameSettings::LevelData.size());
   return GlobalGameSettings::currentLevelId == std::clamp(count - 1, 0, count);
@@ -51,7 +58,7 @@ void GameOverScrn::OnInputEvent(const std::string&, BUTTONSTATE state) {
   if (state != BUTTONSTATE::PRESS) return;
   const auto& levels = GlobalGameSettings::LevelData;
   int id = GlobalGameSettings::currentLevelId;
-  if (levels.empty() || LastLevelReached() || id + 1 < 0 || id + 1 >= int(levels.size())) {
+  if (!HasNextLevel()) {
     Scene* active = SceneManager::GetActiveScene();
     LoadLevel(active ? active->name : std::string(), id);
   } else {

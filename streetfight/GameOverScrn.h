@@ -36,6 +36,7 @@ public:
 
 private:
   bool LastLevelReached() const;
+  bool HasNextLevel() const;
   void LoadLevel(const std::string& sceneName, int levelId);
   engine::ListenerId listener_{};
 };

@@ -21,7 +21,7 @@ public:
   std::string TextNotEnough = "Not enough coins";
   std::string TextBought = "Yours now!";
   std::string SFXOnBuy = "Coin";
-  std::string SFXOnRefuse = "DefendHit";
+  std::string SFXOnRefuse = "Refuse";
   std::string SFXOnSelect = "ButtonSelect";
   engine::EventList<> onConfirm;          ///< the chosen fighter goes to fight (the level list)
   FIELDS(portraits, infoText, buttonText, cashText, messageText, TextNotEnough, TextBought, SFXOnBuy, SFXOnRefuse,
