@@ -106,7 +106,10 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
   LookAtTarget(target->transform());
   enemyState = UNITSTATE::WALK;
   float zOffset = ZSpread;
-  if (enemyTactic == ENEMYTACTIC::ENGAGE) zOffset = Mathf::Clamp(zOffset, 0.0f, attackRangeDistance);
+  // An engaging enemy comes close enough in depth to attack (and to be hit): an offset beyond
+  // half the attack box's depth would leave it standing beside the player for ever.
+  if (enemyTactic == ENEMYTACTIC::ENGAGE)
+    zOffset = Mathf::Clamp(zOffset, 0.0f, std::min(attackRangeDistance, hitZRange * 0.5f - 0.1f));
   Vector3 own = transform()->position();
   Vector3 tp = target->transform()->position();
   if (distance >= proximityRange) {

@@ -412,8 +412,10 @@ void PlayerCombat::equipWeapon(Weapon w) {
   currentWeapon = std::move(w);
   currentWeapon->damageObject.inflictor = gameObject();
   if (currentWeapon->playerHandTemplate) {
-    currentWeapon->playerHandTemplate = weaponBone ? Instantiate(currentWeapon->playerHandTemplate.get(), weaponBone.get())
-                                                   : Instantiate(currentWeapon->playerHandTemplate.get());
+    GameObject* held = weaponBone ? Instantiate(currentWeapon->playerHandTemplate.get(), weaponBone.get())
+                                  : Instantiate(currentWeapon->playerHandTemplate.get());
+    held->SetActive(true);  // shown in the hand, whatever the state of its model
+    currentWeapon->playerHandTemplate = held;
   }
 }
 
@@ -457,7 +459,7 @@ Routine PlayerCombat::BreakWeapon(float delay) {
     handPos = hand->transform()->position();
     Destroy(hand);
   }
-  if (w.WeaponEndState) Instantiate(w.WeaponEndState.get(), handPos, Quat::identity());
+  if (w.WeaponEndState) Instantiate(w.WeaponEndState.get(), handPos, Quat::identity())->SetActive(true);
   currentWeapon.reset();
 }
 

@@ -16,7 +16,7 @@ void UICharSelectionPortrait::OnClick() {
 }
 
 void UICharSelectionPortrait::Refresh() {
-  if (Image* f = frame.get()) f->color = Selected ? Color(1.0f, 0.8f, 0.2f, 1.0f) : Color(0.2f, 0.24f, 0.3f, 1.0f);
+  if (Image* f = frame.get()) f->color = Selected ? Color(0.24f, 0.44f, 0.72f, 1.0f) : Color(0.2f, 0.24f, 0.3f, 1.0f);
   if (Text* p = priceText.get()) {
     std::string label = Owned() ? "OWNED" : std::to_string(Price);
     if (p->text != label) p->text = label;

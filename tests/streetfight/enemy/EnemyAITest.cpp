@@ -107,19 +107,26 @@ TEST_F(Enemies, RangeClassification) {
 }
 
 TEST_F(Enemies, AnEngagingEnemyAtTheSideWalksOntoThePlayersDepthLineAndAttacks) {
-  MakeGround();
-  MakePlayer({-1.0f, 0, 1.5f});
-  EnemyAI* enemy = MakeEnemy({0, 0, 0});
-  enemy->AttackList = {Attack("Punch1", 1)};
-  Frames(2);
-  ASSERT_EQ(enemy->range, RANGE::CLOSERANGE);
-  bool attacked = false;
-  for (int i = 0; i < 150 && !attacked; ++i) {
+  // Its spread offset: none, or the largest a wave gives (which is beyond the attack box).
+  for (float spread : {0.0f, 1.3f}) {
+    MakeGround();
+    MakePlayer({-1.0f, 0, 1.5f});
+    EnemyAI* enemy = MakeEnemy({0, 0, 0});
+    enemy->AttackList = {Attack("Punch1", 1)};
+    Frames(2);
+    ASSERT_EQ(enemy->range, RANGE::CLOSERANGE);
+    enemy->ZSpread = spread;
+    bool attacked = false;
+    for (int i = 0; i < 150 && !attacked; ++i) {
+      Frames(1);
+      attacked = enemy->enemyState == UNITSTATE::ATTACK;
+    }
+    EXPECT_TRUE(attacked) << "spread " << spread;
+    EXPECT_LT(std::fabs(enemy->transform()->position().z - 1.5f), 1.0f) << "spread " << spread;
+    for (const auto& go : World::objects()) Destroy(go.get());
     Frames(1);
-    attacked = enemy->enemyState == UNITSTATE::ATTACK;
+    EnemyManager::Clear();
   }
-  EXPECT_TRUE(attacked);
-  EXPECT_LT(std::fabs(enemy->transform()->position().z - 1.5f), 1.0f);
 }
 
 TEST_F(Enemies, AttacksFollowTheListInOrderAndHitWithTheirOwnRecord) {
