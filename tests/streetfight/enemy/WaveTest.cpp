@@ -14,6 +14,10 @@
 #include "streetfight/HandPointer.h"
 #include "streetfight/KillBox.h"
 #include "streetfight/PlayerSpawnPoint.h"
+#include "streetfight/GlobalGameSettings.h"
+#include "engine/content/Assets.h"
+#include "engine/core/Debug.h"
+#include "engine/prefs/Prefs.h"
 #include "streetfight/SpawnItemOnDestroy.h"
 
 using namespace engine;
@@ -348,6 +352,43 @@ TEST_F(LevelPieces, TheSpawnPointCopiesThePlayerTemplateToItsSpot) {
   EXPECT_TRUE(fighter->activeInHierarchy());
   EXPECT_EQ(fighter->transform()->position(), Vector3(8, 0, 1));
   EXPECT_LT(Quat::Angle(fighter->transform()->rotation(), Quat::Euler(0, 90, 0)), 0.01f);
+}
+
+TEST_F(LevelPieces, TheSpawnPointCreatesTheChosenFighter) {
+  Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
+  struct Case {
+    const char* stored;    // the fighter remembered from an earlier run ("" none)
+    bool chosenInMenu;     // a fighter chosen in this run's menu (Bruno)
+    const char* expected;  // PlayerName of the fighter created
+    int warnings;
+  } cases[] = {{"", false, "Default", 0},       {"PlayerLina", false, "Lina", 0}, {"PlayerLina", true, "Bruno", 0},
+               {"../../x", false, "Default", 1}, {"NoSuchOne", false, "Default", 1}, {"EnemyThug", false, "Default", 1}};
+  for (const Case& c : cases) {
+    LogCapture log;
+    Prefs::SetString("SelectedFighter", c.stored);
+    std::string error;
+    GlobalGameSettings::Player1Template =
+        c.chosenInMenu ? Assets::LoadPrefab("prefabs/streetfight/PlayerBruno.json", error) : nullptr;
+    GameObject* tpl = GameObject::Create("Default");
+    tpl->tag = "Player";
+    tpl->AddComponent<HealthSystem>()->PlayerName = "Default";
+    World::MarkTemplate(tpl);
+    GameObject* spot = GameObject::Create("PlayerSpawnPoint");
+    spot->SetActive(false);
+    spot->AddComponent<PlayerSpawnPoint>()->defaultPlayerTemplate = tpl;
+    spot->SetActive(true);
+    GameObject* fighter = nullptr;
+    for (const auto& go : World::objects())
+      if (go->CompareTag("Player") && !go->isTemplate() && go->activeInHierarchy()) fighter = go.get();
+    ASSERT_NE(fighter, nullptr) << c.stored;
+    EXPECT_EQ(fighter->GetComponent<HealthSystem>()->PlayerName, c.expected) << c.stored;
+    EXPECT_EQ(log.Count(LogLevel::Warning, "the level's own fighter plays"), c.warnings) << c.stored;
+    Destroy(fighter);
+    Destroy(spot);
+    Frames(1);
+  }
+  GlobalGameSettings::Reset();
+  Prefs::DeleteAll();
 }
 
 TEST_F(LevelPieces, ADyingEnemyDropsItsItemUpwards) {
