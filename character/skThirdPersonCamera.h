@@ -8,7 +8,7 @@ class skThirdPersonCamera : public Tarnell::tCamera::tThirdPersonCamera {
   COMPONENT(skThirdPersonCamera, Tarnell::tCamera::tThirdPersonCamera)
 public:
   FIELDS()
-  /// The scene's camera of this kind, found on first use.
+  /// The scene's camera when it is of this kind.
   static skThirdPersonCamera* Instance();
 };
 

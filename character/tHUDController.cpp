@@ -6,7 +6,6 @@
 #include "character/tThirdPersonMotor.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 
 REGISTER_COMPONENT(Tarnell::tCharacterController::tHUDController)
 
@@ -23,10 +22,10 @@ float Glide(float from, float to, float t) {
 }
 }  // namespace
 
-tHUDController* tHUDController::instance() {
-  static Ref<tHUDController> found;
-  if (!found) found = World::FindObjectOfType<tHUDController>();
-  return found.get();
+tHUDController* tHUDController::instance() { return instance_.get(); }
+
+void tHUDController::OnEnable() {
+  if (!instance_) instance_ = this;
 }
 
 void tHUDController::Start() {

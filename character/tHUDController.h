@@ -51,9 +51,12 @@ public:
          controllerInput, displayControls, joystickControls, keyboardControls, debugPanel, debugText, fadeText,
          textDuration, fadeDuration, durationTimer, timer, startColor, endColor, fade)
 
-  /// The scene's display, found on first use; nullptr when there is none.
+  /// The scene's display: the first one switched on (no scene search, so asking every frame
+  /// while the display's panel is still off costs nothing); nullptr when there is none.
   static tHUDController* instance();
 
+  /// Becomes the scene's display when there is none yet.
+  void OnEnable() override;
   /// First frame: prepares the message line and finds the debug text.
   void Start() override;
   void OnDestroy() override;
@@ -83,6 +86,7 @@ private:
   engine::ListenerId deadListener_{}, damageListener_{};
   bool shown_ = false;      // the message has finished fading in and not yet faded out
   std::string debugLine_;   // reused for the debug text
+  static inline engine::Ref<tHUDController> instance_;
 };
 
 }  // namespace Tarnell::tCharacterController

@@ -11,7 +11,6 @@
 #include "character/tInput.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -54,10 +53,10 @@ Vector3 tThirdPersonCamera::LookAt::right() const { return rotation * Vec3::righ
 // Look-up and start
 // ---------------------------------------------------------------------------------------------
 
-tThirdPersonCamera* tThirdPersonCamera::instance() {
-  static Ref<tThirdPersonCamera> found;
-  if (!found) found = World::FindObjectOfType<tThirdPersonCamera>();
-  return found.get();
+tThirdPersonCamera* tThirdPersonCamera::instance() { return instance_.get(); }
+
+void tThirdPersonCamera::OnEnable() {
+  if (!instance_) instance_ = this;
 }
 
 float tThirdPersonCamera::StepTime() { return std::max(0.0f, Time::fixedDeltaTime); }
@@ -221,6 +220,7 @@ void tThirdPersonCamera::RotateCamera(float x, float y) {
     mouseY -= y * s.yMouseSensitivity * k;
     movementSpeed = Vector2(x, -y);
     CheckCameraIsRotating();
+    if (x != 0.0f || y != 0.0f) lastRotationTimer = Time::time;
     if (LockCamera()) {
       if (autoBehindTarget) {
         if (Time::time - lastRotationTimer > behindTargetDelay) DriftBehindTarget(t);
@@ -230,7 +230,6 @@ void tThirdPersonCamera::RotateCamera(float x, float y) {
         mouseY = Normalize180(facing.x);
       }
     } else {
-      if (x != 0.0f || y != 0.0f) lastRotationTimer = Time::time;
       bool idle = Time::time - lastRotationTimer > behindTargetDelay;
       if (autoBehindTarget && idle && currentTarget &&
           std::fabs(Mathf::DeltaAngle(mouseX, currentTarget->eulerAngles().y)) > 0.5f)

@@ -98,7 +98,8 @@ public:
   };
   LookAt targetLookAt;
 
-  /// The scene's third-person camera, found on first use.
+  /// The scene's third-person camera: the first one switched on (no scene search, however
+  /// often it is asked); nullptr when there is none.
   static tThirdPersonCamera* instance();
 
   // ---- overridable, in slot order ----
@@ -114,6 +115,8 @@ public:
   virtual void SetJoystickSensitivity(float v) { _joystickSensitivity = v; }
   virtual bool LockCamera() const { return lockCamera; }
   virtual void SetLockCamera(bool v) { lockCamera = v; }
+  /// Becomes the scene's camera when there is none yet.
+  void OnEnable() override;
   /// First frame: Init().
   void Start() override;
   /// Takes its pose from the main target and the "Default" preset; nothing without a target.
@@ -160,6 +163,7 @@ protected:
   engine::Vector3 pivotVelocity_{0.0f};
   engine::Ref<engine::Rigidbody> rig_;
   bool warnedMissingState_ = false;
+  static inline engine::Ref<tThirdPersonCamera> instance_;
 
 private:
   void ApplyFound(const tThirdPersonCameraState& state);

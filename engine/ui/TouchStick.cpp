@@ -30,10 +30,16 @@ void TouchStick::OnPointerDown(PointerEventData& e) {
     if (RectTransform* parent = ring->parentRectTransform();
         parent && RectTransformUtility::ScreenPointToWorldPointInRectangle(parent, e.position, world)) {
       ringRest_ = ring->anchoredPosition();
-      // The ring's centre (not its pivot) goes under the thumb.
+      // The ring's centre (not its pivot) goes under the thumb, kept whole inside the stick's
+      // area: a thumb landing at the screen's edge gets a ring it can see.
       Rect r = ring->rect();
+      Vector2 local = Vector2(parent->transform()->InverseTransformPoint(world));
+      Rect area = parent->rect();
+      Vector2 half = r.size() * 0.5f;
+      if (area.width > r.width) local.x = Mathf::Clamp(local.x, area.xMin() + half.x, area.xMax() - half.x);
+      if (area.height > r.height) local.y = Mathf::Clamp(local.y, area.yMin() + half.y, area.yMax() - half.y);
       Vector3 centreOffset = ring->transform()->TransformVector(Vector3(r.center(), 0.0f));
-      ring->transform()->SetPosition(world - centreOffset);
+      ring->transform()->SetPosition(parent->transform()->TransformPoint(Vector3(local, 0.0f)) - centreOffset);
     }
   }
   Steer(e.position);

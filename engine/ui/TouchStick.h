@@ -4,7 +4,8 @@
 ///
 /// The object's own rectangle is where a thumb may land. A fixed stick measures the push from
 /// the ring's centre; a floating one first moves the ring to where the thumb lands (so the
-/// landing point is no push) and puts it back when the thumb lifts. Only the finger that pressed
+/// landing point is no push; near the area's edge the ring stays whole inside it and the thumb
+/// starts with a push) and puts it back when the thumb lifts. Only the finger that pressed
 /// steers; other fingers landing on the area are ignored until it lifts. Releasing, or the stick
 /// being switched off, zeroes both axes at once.
 #include <string>

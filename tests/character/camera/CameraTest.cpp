@@ -204,6 +204,67 @@ TEST_F(ThirdPersonCamera, PresetsBlendOverTimeOrCutAtOnce) {
   EXPECT_NEAR(LensDistance(), 3.0f, 1e-3f);
 }
 
+TEST_F(ThirdPersonCamera, TheShoulderSideSwapsSmoothly) {
+  list->tpCameraStates[0].right = 1;  // over the right shoulder
+  Steps(30);
+  float right = cam->transform()->position().x;
+  EXPECT_GT(right, 0.5f);
+  cam->SwitchRight(true);
+  Steps(5);
+  float x = cam->transform()->position().x;
+  EXPECT_LT(x, right - 0.1f) << "on its way";
+  EXPECT_GT(x, -right + 0.1f) << "not jumped";
+  Steps(200);
+  EXPECT_NEAR(cam->transform()->position().x, -right, 0.01f) << "over the left shoulder";
+  EXPECT_NEAR(LensDistance(), 3.0f, 0.01f);
+}
+
+TEST_F(ThirdPersonCamera, FixedPresetsHoldTheirAnglesOrPoints) {
+  tThirdPersonCameraState fixedAngle = Preset("Gate", 3.0f, 1.5f);
+  fixedAngle.cameraMode = Tarnell::tCamera::TPCameraMode::FixedAngle;
+  fixedAngle.fixedAngle = {90, 20};  // from the target's left side, looking down a little
+  tThirdPersonCameraState fixedPoint = Preset("Corner", 3.0f, 1.5f);
+  fixedPoint.cameraMode = Tarnell::tCamera::TPCameraMode::FixedPoint;
+  Tarnell::tCamera::tLookPoint p;
+  p.pointName = "High";
+  p.positionPoint = {4, 5, 4};
+  p.freeRotation = true;
+  fixedPoint.lookPoints = {p};
+  list->tpCameraStates.push_back(fixedAngle);
+  list->tpCameraStates.push_back(fixedPoint);
+  Steps(30);
+  cam->ChangeState("Gate", false);
+  for (int i = 0; i < 5; ++i) {
+    cam->RotateCamera(10, 10);  // the player's input does not turn it
+    Steps(1);
+  }
+  EXPECT_FLOAT_EQ(cam->mouseX, 90.0f);
+  EXPECT_FLOAT_EQ(cam->mouseY, 20.0f);
+  EXPECT_LT(cam->transform()->position().x, -2.0f) << "the lens on the -X side, looking +X";
+  cam->ChangeState("Corner", "High", false);
+  Steps(2);
+  Vector3 at = cam->transform()->position();
+  EXPECT_NEAR(Vec3::Distance(at, {4, 5, 4}), 0.0f, 1e-3f);
+  Vector3 toTarget = Vec3::Normalized(Vector3(0, 1.5f, 0) - at);
+  EXPECT_GT(Vec3::Dot(cam->transform()->forward(), toTarget), 0.999f) << "turned to the target";
+}
+
+TEST_F(ThirdPersonCamera, AnIdleCameraDriftsBackBehindTheTarget) {
+  cam->autoBehindTarget = true;
+  Steps(30);
+  cam->RotateCamera(30, 0);  // 90 degrees to the side
+  auto idle = [&](float seconds) {
+    for (int i = 0; i < int(std::lround(seconds / 0.02f)); ++i) {
+      cam->RotateCamera(0, 0);  // the input calls it after every step
+      Steps(1);
+    }
+  };
+  idle(1.5f);
+  EXPECT_NEAR(cam->mouseX, 90.0f, 1e-3f) << "within the delay it stays where the player left it";
+  idle(3.0f);
+  EXPECT_NEAR(Mathf::DeltaAngle(cam->mouseX, 0.0f), 0.0f, 1.0f) << "then it is back behind";
+}
+
 TEST_F(ThirdPersonCamera, AMissingPresetFallsBackAndSaysSo) {
   LogCapture cap;
   Steps(2);
@@ -277,6 +338,13 @@ TEST(ThirdPersonCameraContent, TheRigPrefabCarriesEveryPresetTheCharacterAsksFor
     ASSERT_GE(i, 0) << name;
     EXPECT_LT(cam->CameraStateList->tpCameraStates[size_t(i)].forward, 0.0f) << name << ": the lens behind the pivot";
   }
+  // Level geometry blocks it, characters do not (the game's layers: Default 0, Player 8,
+  // Enemy 9, Environment 11).
+  int blocks = cam->cullingLayer.value;
+  EXPECT_TRUE(blocks & (1 << 0));
+  EXPECT_TRUE(blocks & (1 << 11));
+  EXPECT_FALSE(blocks & (1 << 8));
+  EXPECT_FALSE(blocks & (1 << 9));
   EXPECT_EQ(cap.Count(LogLevel::Error), 0);
   Engine::Reset();
 }

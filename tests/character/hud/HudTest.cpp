@@ -221,3 +221,27 @@ TEST(HudContent, TheStatusDisplayPrefabIsWiredToItsParts) {
   Engine::Reset();
 }
 }  // namespace
+
+namespace {
+// The display the character input finds: none until one is switched on, then that one, and
+// none again once it is gone.
+TEST(HudInstance, TheFirstDisplaySwitchedOnIsTheScenesDisplay) {
+  Engine::Reset();
+  GameObject* panel = GameObject::Create("OpenModeControl");
+  panel->SetActive(false);
+  GameObject* a = GameObject::Create("StatusDisplay");
+  a->transform()->SetParent(panel->transform(), false);
+  auto* first = a->AddComponent<tHUDController>();
+  Engine::Frame(1.0f / 60);
+  EXPECT_EQ(tHUDController::instance(), nullptr) << "its panel is off";
+  panel->SetActive(true);
+  auto* second = GameObject::Create("Another")->AddComponent<tHUDController>();
+  Engine::Frame(1.0f / 60);
+  EXPECT_EQ(tHUDController::instance(), first);
+  Destroy(panel);
+  Destroy(second->gameObject());
+  Engine::Frame(1.0f / 60);
+  EXPECT_EQ(tHUDController::instance(), nullptr);
+  Engine::Reset();
+}
+}  // namespace

@@ -113,6 +113,13 @@ TEST_F(TouchControlsTest, AFloatingStickCentresWhereTheThumbLands) {
   Frame();
   ExpectNear(Move(), {0, 0}, "released");
   ExpectNear(RingCentre(), {300, 300}, "the ring goes back to rest");
+  // At the screen's corner the ring stays whole on screen and the thumb pushes from its centre.
+  Touch(0, TouchPhase::Began, At(50, 100));
+  Frame();
+  ExpectNear(RingCentre(), {150, 150}, "the ring inside the area");
+  ExpectNear(Move(), {-0.8944f, -0.4472f}, "pushed from the centre towards the thumb");
+  Touch(0, TouchPhase::Ended, At(50, 100));
+  Frame();
 }
 
 TEST_F(TouchControlsTest, LookPadDeltasAreCanvasUnitsOnAnyScreenSize) {
