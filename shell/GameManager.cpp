@@ -27,6 +27,7 @@ void GameManager::OnEnable() {
   engine::Time::timeScale = 1;
   InitializeLevelSettings();
   ConfigureGamePlayPanel();
+  isLevelFailed = false;
   isLevelComplete = false;
   isLevelRestart = false;
   isLevelNext = false;
@@ -66,6 +67,8 @@ void GameManager::ConfigureGamePlayPanel() {
 }
 
 void GameManager::OnLevelComplete() {
+  // A run ends once: a level lost is not won afterwards.
+  if (isLevelFailed) return;
   SetActive(CompletePanel, true);
   SetActive(CurrentGamePlayPanel, false);
   if (!isLevelComplete) {
@@ -76,6 +79,7 @@ void GameManager::OnLevelComplete() {
 }
 
 void GameManager::OnLevelFailed() {
+  isLevelFailed = true;
   SetActive(CurrentGamePlayPanel, false);
   SetActive(FailPanel, true);
 }
