@@ -182,6 +182,27 @@ TEST_F(Controls, KeyboardWalksAndJumpsTheCharacter) {
   EXPECT_FLOAT_EQ(cc->currentStamina, cc->maxStamina() - cc->jumpStamina());  // recovery waits 1 s
 }
 
+TEST_F(Controls, AGamepadWalksJumpsAndRolls) {
+  Ground();
+  MakeCharacter();
+  Input::InjectPadAxis("LeftAnalogVertical", 1);
+  Frames(1);
+  EXPECT_EQ(tInput::instance()->inputDevice(), InputDevice::Joystick);
+  EXPECT_GT(player->transform()->position().z, 2.5f);
+  Input::InjectPadButton("X", true);
+  Frame();
+  Input::InjectPadButton("X", false);
+  Frames(0.3f);
+  EXPECT_GT(player->transform()->position().y, 0.5f);
+  Input::InjectPadButton("B", true);  // roll, once landed
+  Frames(1);
+  Input::InjectPadButton("B", false);
+  Input::InjectPadButton("B", true);
+  Frames(0.1f);
+  EXPECT_TRUE(cc->isRolling);
+  Input::InjectPadAxis("LeftAnalogVertical", 0);
+}
+
 TEST_F(Controls, VirtualControlsDriveTheCharacterInMobileMode) {
   Ground();
   MakeCharacter();
