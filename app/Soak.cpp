@@ -233,7 +233,13 @@ int RunSoak(const SoakSettings& s, const std::function<void()>& afterFrame) {
     if (SceneManager::pendingLoadCount() > 0) {
       if (loadingSince < 0) loadingSince = Time::unscaledTimeD;
       if (Time::unscaledTimeD - loadingSince > 30.0) {
-        failure = "a scene load has not finished for 30 s of play (stuck loading screen)";
+        char buf[240];
+        std::snprintf(buf, sizeof buf,
+                      "a scene load has not finished for 30 s of play (stuck loading screen) in scene %s, frame %ld "
+                      "(time scale %g, %s)",
+                      SceneManager::GetActiveScene() ? SceneManager::GetActiveScene()->name.c_str() : "none", frames,
+                      double(Time::timeScale), Application::isPaused() ? "application paused" : "not paused");
+        failure = buf;
         break;
       }
     } else {
