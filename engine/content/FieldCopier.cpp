@@ -17,7 +17,7 @@ public:
   void Visit(const char*, bool& v) override { Push(Kind::Bool).b = v; }
   void Visit(const char*, int& v) override { Push(Kind::Int).i = v; }
   void Visit(const char*, float& v) override { Push(Kind::Float).f = v; }
-  void Visit(const char*, std::string& v) override { Push(Kind::String).string = &v; }
+  void Visit(const char*, std::string& v) override { Push(Kind::String).text = v; }  // may be a temporary
   void Visit(const char*, Vector2& v) override { Put(Push(Kind::Vec2), v.x, v.y, 0, 0); }
   void Visit(const char*, Vector3& v) override { Put(Push(Kind::Vec3), v.x, v.y, v.z, 0); }
   void Visit(const char*, Vector4& v) override { Put(Push(Kind::Vec4), v.x, v.y, v.z, v.w); }
@@ -64,7 +64,7 @@ public:
     if (const Slot* s = Next(Kind::Float)) v = s->f;
   }
   void Visit(const char*, std::string& v) override {
-    if (const Slot* s = Next(Kind::String)) v = *s->string;
+    if (const Slot* s = Next(Kind::String)) v = s->text;
   }
   void Visit(const char*, Vector2& v) override {
     if (const Slot* s = Next(Kind::Vec2)) v = Vector2(s->v[0], s->v[1]);

@@ -34,10 +34,10 @@ public:
       float v[4];  // a vector's or colour's components, a quaternion's (x, y, z, w)
       size_t size;
       Object* object;
-      const std::string* string;
       const EventListBase* event;
     };
     std::shared_ptr<Asset> asset;
+    std::string text;
   };
 
 private:

@@ -237,6 +237,36 @@ TEST_F(Render, UserInterfaceDrawsOverTheSceneWithTexturesBlendingAndClipping) {
     Pixel p = AtWindow(450, 150);
     EXPECT_NEAR(p.r, 0, 2);
     EXPECT_NEAR(p.b, 255, 2);
+
+    // A marked rectangle is all that goes up again: the rest keeps the renderer's copy.
+    Texture2D big, field;
+    big.Resize(64, 64);
+    big.linearFilter = linear;
+    auto fill = [&big](uint8_t r, uint8_t g) {
+      for (size_t i = 0; i < big.pixels.size(); i += 4) big.pixels[i] = r, big.pixels[i + 1] = g, big.pixels[i + 3] = 255;
+    };
+    fill(255, 0);
+    // A distance field: inside (alpha over one half) on the left, drawn in the quad's colour.
+    field.Resize(64, 64);
+    field.distanceField = true;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) field.pixels[size_t(y * 64 + x) * 4 + 3] = uint8_t(std::clamp(128 + (32 - x) * 16, 0, 255));
+    UIDrawList::Current().Clear();
+    UIRect(700, 400, 64, 64, Color::White(), &big);
+    UIRect(900, 400, 64, 64, {0, 0, 1, 1}, &field);
+    Grab();
+    Pixel behindField = AtWindow(900 + 56, 400 + 32);
+    fill(0, 255);
+    big.MarkDirty(16, 16, 32, 32);
+    Grab();
+    Pixel in = AtWindow(700 + 32, 400 + 32), out = AtWindow(700 + 4, 400 + 4);
+    EXPECT_NEAR(in.g, 255, 2) << "inside the rectangle: new";
+    EXPECT_NEAR(out.r, 255, 2) << "outside it: not uploaded";
+    Pixel inside = AtWindow(900 + 8, 400 + 32);
+    EXPECT_NEAR(inside.b, 255, 2);
+    EXPECT_NEAR(inside.r, 0, 2);
+    EXPECT_NEAR(behindField.b, AtWindow(900 + 56, 400 + 32).b, 2) << "outside the outline: nothing drawn";
+    EXPECT_FALSE(behindField.b > 250 && behindField.r < 5 && behindField.g < 5) << "the outside is not the quad's colour";
   }
   UIDrawList::Current().Clear();
 }
