@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UI.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/UiAdOverlay.h"
 #include "engine/audio/Audio.h"
@@ -75,6 +76,7 @@ bool Runner::Setup(std::string& error) {
   });
   Application::AddPauseHook(&Audio::SetApplicationPaused);
   if (o_.headless) Audio::SetSilent(true);
+  if (o_.headless) UI::buildDrawList = false;  // nothing draws it
   if (o_.offline) Application::SetOffline(true);
   // The local ad network: its settings file, then the switches; full-screen ads are drawn
   // with the user interface (tappable by path in scripted runs too).
