@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 
 namespace app {
@@ -39,6 +40,16 @@ bool WindowedLoop::Open(const Options& o, std::string& error) {
     g_window.Close();
     return false;
   }
+  // The scene's resolution: the "RenderScale" preference fixes it (0.25..1); otherwise the
+  // renderer picks it from its frame times, except in fixed-frame-time runs (screenshots, set
+  // lengths), which draw at full resolution so their pictures repeat.
+  const bool fixed = !o.screenshotFile.empty() || o.frames || o.seconds;
+  float scale = engine::Prefs::GetFloat("RenderScale", 0.0f);
+  if (!(scale >= 0.0f && scale <= 1.0f)) {
+    engine::Debug::LogWarning("RenderScale " + std::to_string(scale) + " is outside 0..1; choosing the scale instead");
+    scale = 0.0f;
+  }
+  engine::Renderer::SetRenderScale(scale > 0.0f ? scale : (fixed ? 1.0f : 0.0f));
   open_ = true;
   return true;
 }

@@ -108,8 +108,8 @@ bool ShadowMap::SetCasters(const Bounds* boxes, size_t count) {
       y1 = std::min(resolution_, int(std::ceil(hi.y * n + reach)));
   if (x1 <= x0 || y1 <= y0) return false;
   scissor_[0] = x0, scissor_[1] = y0, scissor_[2] = x1 - x0, scissor_[3] = y1 - y0;
-  // Sampling stays two texels inside the cleared part: the filter's taps (0.75 texel out, each
-  // reading a 2x2 footprint) never reach texels left from other frames.
+  // Sampling stays two texels inside the cleared part: the filtered tap (a 2x2 footprint) never
+  // reaches texels left from other frames.
   casterRect_ = Vector4(float(x0) + 2.0f, float(y0) + 2.0f, float(x1) - 2.0f, float(y1) - 2.0f) / n;
   return true;
 }

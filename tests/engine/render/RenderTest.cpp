@@ -271,6 +271,34 @@ TEST_F(Render, UserInterfaceDrawsOverTheSceneWithTexturesBlendingAndClipping) {
   UIDrawList::Current().Clear();
 }
 
+// Scaled down, the scene is drawn smaller and stretched over the window; the user interface
+// stays at the window's resolution, its edges on whole pixels.
+TEST_F(Render, TheSceneDrawsAtItsScaleUnderAUserInterfaceAtFullResolution) {
+  DevScene d = BuildDevScene();
+  Run(0.1f);
+  UIDrawList::Current().Clear();
+  Grab();
+  Pixel skyFull = AtWindow(640, 10), groundFull = AtWindow(200, 690);
+  Renderer::SetRenderScale(0.5f);
+  UIRect(100, 100, 201, 101, {1, 0, 1, 1});
+  Grab();
+  EXPECT_FLOAT_EQ(Renderer::stats().renderScale, 0.5f);
+  for (auto [full, now] : {std::pair{skyFull, AtWindow(640, 10)}, std::pair{groundFull, AtWindow(200, 690)}}) {
+    EXPECT_NEAR(now.r, full.r, 12);
+    EXPECT_NEAR(now.g, full.g, 12);
+    EXPECT_NEAR(now.b, full.b, 12);
+  }
+  Pixel inside = AtWindow(100, 100), outside = AtWindow(99, 100), lastInside = AtWindow(300, 200);
+  EXPECT_EQ(inside.r, 255);
+  EXPECT_EQ(inside.g, 0);
+  EXPECT_EQ(lastInside.b, 255);
+  EXPECT_NE(outside.g, 0) << "a sharp edge: the scene right next to it";
+  Renderer::SetRenderScale(1.0f);
+  Grab();
+  EXPECT_FLOAT_EQ(Renderer::stats().renderScale, 1.0f);
+  UIDrawList::Current().Clear();
+}
+
 TEST_F(Render, CustomMeshesDrawAndBrokenOnesAreRefused) {
   GameObject* cam = GameObject::Create("Camera");
   cam->tag = "MainCamera";
