@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
@@ -50,6 +52,11 @@ bool WindowedLoop::Open(const Options& o, std::string& error) {
     scale = 0.0f;
   }
   engine::Renderer::SetRenderScale(scale > 0.0f ? scale : (fixed ? 1.0f : 0.0f));
+  // Navigation meshes build off the main thread in real-time play and are kept beside the
+  // preferences, so the next run loads them.
+  std::string folder = o.prefsDir.empty() ? PlatformPrefsFolder() : o.prefsDir;
+  if (!folder.empty()) engine::NavMesh::SetCacheFolder((std::filesystem::path(folder) / "navmesh-cache").string());
+  engine::NavMesh::SetBuildInBackground(!fixed);
   open_ = true;
   return true;
 }
