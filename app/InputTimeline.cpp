@@ -61,12 +61,11 @@ void InputTimeline::ApplyDue(double time) {
 
 void InputTimeline::Apply(const TimedInput& e) {
   const json& j = e.event;
-  std::string where = file_ + ":" + std::to_string(e.line) + ": ";
   std::string error;
   bool ok = true;
   if (j.contains("tap")) {
     int id = 0;
-    ok = j["tap"].is_string() && InjectTapDown(j["tap"].get<std::string>(), id, error);
+    ok = j["tap"].is_string() && InjectTapDown(j["tap"].get_ref<const std::string&>(), id, error);
     if (ok) pendingTapUps_.push_back(id);
     else if (error.empty()) error = "tap needs a path";
   } else if (j.contains("touch")) {
@@ -105,7 +104,7 @@ void InputTimeline::Apply(const TimedInput& e) {
       }
     }
   }
-  if (!ok) engine::Debug::LogError(where + error);
+  if (!ok) engine::Debug::LogError(file_ + ":" + std::to_string(e.line) + ": " + error);
 }
 
 }  // namespace app

@@ -90,9 +90,18 @@ bool Runner::Setup(std::string& error) {
   Debug::SetEchoLevel(LogLevel::Warning);
   sink_ = Debug::AddSink([this](LogLevel l, std::string_view text) {
     logs_.push_back({LogLevelName(l), std::string(text)});
-    ordered_json body;
-    body["log"] = {{"level", LogLevelName(l)}, {"text", std::string(text)}};
-    TraceLine(body);
+    // The same line TraceLine would write, without building a JSON tree for it.
+    std::string& line = traceLines_.emplace_back();
+    line.reserve(text.size() + 80);
+    line += "{\"frame\":";
+    line += std::to_string(Time::frameCount);
+    line += ",\"t\":";
+    line += FloatJson(Time::time).dump();
+    line += ",\"log\":{\"level\":\"";
+    line += LogLevelName(l);
+    line += "\",\"text\":";
+    line += ordered_json(text).dump();
+    line += "}}";
   });
   SceneManager::sceneLoaded.AddListener([this](Scene* s) {
     ordered_json body;
