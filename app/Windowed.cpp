@@ -1,6 +1,7 @@
 #include "app/Windowed.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/Debug.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/nav/NavMesh.h"
@@ -70,6 +72,12 @@ int WindowedLoop::Run(const Options& o, const std::function<void(double)>& befor
   long shotFrame = o.screenshotFile.empty() ? -1 : std::max(0L, long(o.screenshotAt / o.dt + 0.5) - 1);
   double t = 0.0;
   auto last = Clock::now();
+  long sinceLoad = 0;
+  auto loaded = engine::SceneManager::sceneLoaded.AddListener([&sinceLoad](engine::Scene*) { sinceLoad = 0; });
+  struct Unlisten {
+    engine::ListenerId id;
+    ~Unlisten() { engine::SceneManager::sceneLoaded.RemoveListener(id); }
+  } unlisten{loaded};
   for (long i = 0; !engine::Engine::quitRequested && !g_window.closeRequested(); ++i) {
     if (limit >= 0 && i >= limit) break;
     double dt = o.dt;
@@ -84,6 +92,10 @@ int WindowedLoop::Run(const Options& o, const std::function<void(double)>& befor
     beforeFrame(t);
     engine::Engine::Frame(float(dt));
     afterFrame();
+    // A scene load leaves freed memory behind (parsed content, shader compiles on its first
+    // frames): hand it back to the system once the new scene has drawn for a while.
+    ++sinceLoad;
+    if (sinceLoad == 10 || sinceLoad == 90) malloc_trim(0);
     if (i == shotFrame) {
       bool ok = engine::Renderer::SaveScreenshot(o.screenshotFile);
       if (ok) engine::Debug::Log("Screenshot written to " + o.screenshotFile);

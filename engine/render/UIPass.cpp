@@ -13,6 +13,7 @@
 namespace engine {
 namespace {
 constexpr uint32_t kEvictAfterFrames = 600;
+constexpr size_t kKeptScratch = 256 * 256 * 4;  // bytes of upload scratch kept between uploads
 
 void SetFilter(GLint f) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
@@ -113,6 +114,7 @@ void UIPass::UploadPacked(const Entry& e, const uint8_t* pixels) {
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, e.x - 1, e.y - 1, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded_.data());
+  if (padded_.size() > kKeptScratch) std::vector<uint8_t>().swap(padded_);  // big uploads are rare: give it back
 }
 
 void UIPass::UploadOwn(Entry& e, const Texture2D& t, bool linear) {
