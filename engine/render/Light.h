@@ -21,7 +21,7 @@ public:
   float shadowBias = 0.05f;        ///< m pushed towards the light before comparing depths
   float shadowNormalBias = 0.4f;   ///< shadow-map texels pushed along the surface normal
   float shadowDistance = 40.0f;    ///< m from the camera that shadows reach
-  int shadowResolution = 1024;     ///< texels per side [Limit: 256..4096]
+  int shadowResolution = 2048;     ///< texels per side [Limit: 256..4096]
   FIELDS(color, intensity, shadows, shadowStrength, shadowBias, shadowNormalBias, shadowDistance,
          shadowResolution)
 
