@@ -27,8 +27,8 @@ public:
   /// Textures known to the pass (in the atlas or on their own).
   size_t textureCount() const { return textures_.size(); }
 
-  static constexpr int kAtlasSize = 1024;      ///< texels per side
-  static constexpr int kLargestPacked = 512;   ///< bigger textures get their own
+  static constexpr int kAtlasSize = 2048;      ///< texels per side
+  static constexpr int kLargestPacked = 1024;  ///< bigger textures get their own
   /// Added to the u coordinate of distance-field batches; the shader takes it off and draws the
   /// outline sharp at any size.
   static constexpr float kDistanceFieldShift = 2.0f;
