@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -83,7 +84,14 @@ bool Runner::Setup(std::string& error) {
     error = adError;
     return false;
   }
-  AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>());
+  // Headless runs answer ads and the consent form as the settings say; a window waits for the
+  // player unless the command line asks for the stand-in (`--ads-autoclose`, `--consent-answer`).
+  const AdNetworkSettings& ads = AdNetwork::settings();
+  auto asked = [&](const char* flag) { return std::find(o_.extra.begin(), o_.extra.end(), flag) != o_.extra.end(); };
+  float autoClose = o_.headless || asked("--ads-autoclose") ? ads.overlay.autoClose : -1.0f;
+  std::string answer = o_.headless || asked("--consent-answer") ? ads.consent.answer : std::string();
+  AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>(ads.overlay.screenWidthDp,
+                                                          AdAutoPlayer(autoClose, answer, ads.consent.answerAfter)));
   Random::InitState(o_.seed);
   Debug::SetEchoLevel(LogLevel::Warning);
   sink_ = Debug::AddSink([this](LogLevel l, std::string_view text) {

@@ -83,36 +83,70 @@ TEST_F(GamePlay, ACompletionCountsOnceWhateverLevelWasPlayed) {
   EXPECT_EQ(Prefs::GetInt("StreetFightLevel"), 4);
   EXPECT_TRUE(Active(gm->CompletePanel));
   EXPECT_FALSE(Active(gm->BeatEmUpControls));
-  gm->OnLevelFailed();  // a death after the completion still switches panels, counts nothing
-  EXPECT_TRUE(Active(gm->FailPanel));
-  EXPECT_EQ(Prefs::GetInt("StreetFightLevel"), 4);
 }
 
-TEST_F(GamePlay, NextAndRestartPickTheLevelFromTheCounterAcrossTheReload) {
+TEST_F(GamePlay, ARunEndsOnceAndItsPanelsNeverOverlap) {
   struct Case {
-    int counter;          // highest unlocked before the run
-    bool complete;        // the run completes (else it fails)
-    bool next;            // tap next (else restart)
+    const char* name;
+    bool completeFirst;  // else the player dies first
+  } cases[] = {{"a death after the completion", true}, {"a completion after the death", false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    Prefs::DeleteAll();
+    Prefs::SetInt("StreetFightLevel", 2);
+    GameManager* gm = Start("StreetFight", 2);
+    gm->OnTapPause(true);  // the end can arrive over the pause panel: it takes the screen
+    if (c.completeFirst) {
+      gm->OnLevelComplete();
+      gm->OnLevelFailed();
+    } else {
+      gm->OnLevelFailed();
+      gm->OnLevelComplete();  // the last wave's delayed call after the player died
+    }
+    EXPECT_EQ(Active(gm->CompletePanel), c.completeFirst);
+    EXPECT_EQ(Active(gm->FailPanel), !c.completeFirst);
+    EXPECT_FALSE(Active(gm->PausePanel));
+    EXPECT_EQ(Prefs::GetInt("StreetFightLevel"), c.completeFirst ? 3 : 2) << "a lost run unlocks nothing";
+    gm->OnTapPause(true);  // no pause (and no RESUME) over an ended run
+    EXPECT_FALSE(Active(gm->PausePanel));
+    EXPECT_EQ(gm->runState(), c.completeFirst ? GameManager::RunState::Complete : GameManager::RunState::Failed);
+  }
+}
+
+TEST_F(GamePlay, NextFollowsTheCounterAndRestartReplaysTheLevelPlayedAcrossTheReload) {
+  enum End { Complete, Fail, Pause };
+  struct Case {
+    int counter;  // highest unlocked before the run
+    int played;   // the level chosen in the menu
+    End end;      // how the run ends before the tap
+    bool next;    // tap next (else restart)
     int expectedLevel;
   } cases[] = {
-      {2, true, true, 3},   // complete the highest unlocked level k=2, next: k+1
-      {2, true, false, 2},  // ... restart: k again
-      {2, false, false, 1}, // fail level k while the counter is k, restart: k-1
-      {0, false, false, 0}, // ... clamped to 0
-      {4, true, true, 4},   // next after the last level: the last level again
+      {2, 2, Complete, true, 3},   // complete the highest unlocked level k=2, next: k+1
+      {2, 2, Complete, false, 2},  // ... restart: k again
+      {2, 2, Fail, false, 2},      // fail level k, restart: k again (not k-1)
+      {0, 0, Fail, false, 0},
+      {3, 1, Fail, false, 1},      // a replay of an old level, failed: that level again
+      {3, 1, Complete, false, 1},  // ... completed (the counter rose to 4): still that level
+      {3, 1, Pause, false, 1},     // ... restarted from the pause panel: not the newest level
+      {3, 1, Complete, true, 4},   // next: the counter's level
+      {4, 4, Complete, true, 4},   // next after the last level: the last level again
   };
   for (auto& c : cases) {
     Engine::Reset();
     Prefs::DeleteAll();
     Prefs::SetInt("StreetFightLevel", c.counter);
-    GameManager* gm = Start("StreetFight", c.counter);
-    if (c.complete) gm->OnLevelComplete();
-    else gm->OnLevelFailed();
+    GameManager* gm = Start("StreetFight", c.played);
+    if (c.end == Complete) gm->OnLevelComplete();
+    else if (c.end == Fail) gm->OnLevelFailed();
+    else gm->OnTapPause(true);
     if (c.next) gm->OnTapNext();
     else gm->OnTapRestart();
     GameManager* again = UntilReloaded(gm);
     ASSERT_TRUE(again) << "the gameplay scene reloads";
-    EXPECT_EQ(again->currentLevel, c.expectedLevel) << "counter " << c.counter << (c.next ? " next" : " restart");
+    EXPECT_EQ(again->currentLevel, c.expectedLevel) << "counter " << c.counter << " played " << c.played
+                                                    << (c.next ? " next" : " restart");
     EXPECT_TRUE(Active(again->BeatEmUpLevel[size_t(c.expectedLevel)]));
     EXPECT_FALSE(GameManager::isLevelNext || GameManager::isLevelRestart) << "the flags are consumed";
   }

@@ -176,7 +176,7 @@ TEST_F(Shell, TheFirstLaunchWaitsForAcceptanceThenTheMenuFollowsTheDelay) {
   EXPECT_EQ(SplashScript::Instance(), splash) << "the controller survives the load";
 }
 
-TEST_F(Shell, AStoredAcceptanceGoesStraightToTheSplashAndTwoAcceptancesLoadTwice) {
+TEST_F(Shell, TheMenuLoadsOncePerLaunchAndOnlyFromTheSplash) {
   Prefs::SetInt("PrivacyAccepted", 1);
   std::string error;
   ASSERT_TRUE(SceneManager::LoadSceneNow("Splash", error)) << error;
@@ -184,13 +184,41 @@ TEST_F(Shell, AStoredAcceptanceGoesStraightToTheSplashAndTwoAcceptancesLoadTwice
   EXPECT_TRUE(On("SplashUI/SplashPanel"));
   EXPECT_FALSE(On("SplashUI/PrivacyPanel"));
   SplashScript* splash = SplashScript::Instance();
-  Frames(60);
-  splash->OnAcceptPrivacy();  // e.g. the consent form's answer arriving as well
-  EXPECT_TRUE(splash->IsInvoking("LoadNextScene"));
   int loads = 0;
   SceneManager::sceneLoaded.AddListener([&](Scene* s) { loads += s->name == "MainMenu"; });
+  Frames(60);
+  splash->OnAcceptPrivacy();  // e.g. the consent form's answer arriving as well
   Frames(int(splash->splashDelay * 60) + 70);
-  EXPECT_EQ(loads, 2) << "each acceptance scheduled its own load";
+  EXPECT_EQ(loads, 1) << "a second acceptance schedules no second load";
+  ASSERT_EQ(SceneManager::GetActiveScene()->name, "MainMenu");
+
+  // A slow consent answer arriving in the menu (or in a level) leaves the player where they are.
+  ASSERT_TRUE(SceneManager::LoadSceneNow("GamePlay", error)) << error;
+  splash->OnAcceptPrivacy();
+  Frames(int(splash->splashDelay * 60) + 70);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "GamePlay");
+  EXPECT_EQ(loads, 1);
+}
+
+TEST_F(Shell, TheConsentFormTakesThePrivacyPanelsPlaceAndADeclineLeavesThePanelToThePlayer) {
+  AdNetwork::settings().consent.region = "EEA";  // the form is required on this first launch
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Splash", error)) << error;
+  Frames(1);
+  EXPECT_TRUE(On("SplashUI/PrivacyPanel"));
+  for (int i = 0; i < 120 && !AdNetwork::consentFormShowing(); ++i) Frames(1);
+  ASSERT_TRUE(AdNetwork::consentFormShowing());
+  EXPECT_FALSE(On("SplashUI/PrivacyPanel")) << "one privacy question on screen at a time";
+  AdNetwork::TapConsent(false);
+  Frames(60);
+  EXPECT_FALSE(AdNetwork::consentFormShowing());
+  EXPECT_TRUE(On("SplashUI/PrivacyPanel")) << "a decline does not accept the game's privacy notice";
+  EXPECT_EQ(Prefs::GetInt("PrivacyAccepted"), 0);
+  EXPECT_EQ(Prefs::GetInt("GDPRConsentAd", -1), 0);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "Splash");
+  SplashScript::Instance()->OnAcceptPrivacy();
+  for (int i = 0; i < 1000 && SceneManager::GetActiveScene()->name != "MainMenu"; ++i) Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "MainMenu");
 }
 
 TEST_F(Shell, PrivacyLinkAndMissingPanelsAreReported) {
