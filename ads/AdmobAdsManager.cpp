@@ -188,7 +188,12 @@ void AdmobAdsManager::ApplyConsentAnswer() {
   adsAllowed_ = ConsentInformation::CanRequestAds();
   personalisedAds_ = ConsentInformation::HasPersonalisationConsent();
   if (status == ConsentStatus::Obtained || status == ConsentStatus::NotRequired) {
-    Prefs::SetInt("GDPRConsentAd", personalisedAds_ ? 1 : 0);  // a decline is stored as a decline
+    int stored = personalisedAds_ ? 1 : 0;  // a decline is stored as a decline
+    if (!Prefs::HasKey("GDPRConsentAd") || Prefs::GetInt("GDPRConsentAd") != stored || !consentApplied_)
+      Debug::Log(personalisedAds_ ? "Consent: personalised ads, analytics on"
+                                  : "Consent: ads without data from this device, analytics off");
+    consentApplied_ = true;
+    Prefs::SetInt("GDPRConsentAd", stored);
     FirebaseInit::SetConsent(personalisedAds_);
   }
 }

@@ -201,4 +201,5 @@ private:
   bool consentRetryAllowed_ = true;  // at most one consent retry per 20 s
   bool initPending_ = false;         // an initialisation is on its way
   bool privacyFormOpen_ = false;     // the re-opened privacy choices are on screen
+  bool consentApplied_ = false;      // the answer was applied once this launch
 };

@@ -117,12 +117,12 @@ bool Runner::Setup(std::string& error) {
   for (auto& [k, v] : o_.prefStrings) Prefs::SetString(k, v);
   Prefs::Save();
 
-  for (auto& w : o_.watches) watches_.push_back(Watch{w, nullptr, false, {}});
+  for (auto& w : o_.watches) watches_.push_back(Watch{w, nullptr, false, {}, {}});
   for (auto& c : checks_)
     if (c.contains("watch") && c["watch"].is_string()) {
       bool have = false;
       for (auto& w : watches_) have |= w.expr == c["watch"].get<std::string>();
-      if (!have) watches_.push_back(Watch{c["watch"].get<std::string>(), nullptr, false, {}});
+      if (!have) watches_.push_back(Watch{c["watch"].get<std::string>(), nullptr, false, {}, {}});
     }
 
   if (!scenarioTimeline_.empty()) {
@@ -144,6 +144,7 @@ void Runner::AfterFrame() {
       w.seen = true;
       w.last = v;
       w.values.push_back(v);
+      w.frames.push_back(Time::frameCount);
       ordered_json body;
       body["watch"] = {{"expr", w.expr}, {"value", v}};
       TraceLine(body);
@@ -218,8 +219,19 @@ int Runner::Finish(int code) {
               fail(c, "took that value");
               break;
             }
+      } else if (c.contains("steady") && c["steady"].is_array() && c["steady"].size() == 2) {
+        // No change between two moments of the run (seconds of frames, so a pause counts).
+        double from = c["steady"][0].get<double>(), to = c["steady"][1].get<double>();
+        if (w)
+          for (size_t i = 0; i < w->frames.size(); ++i) {
+            double at = w->frames[i] * o_.dt;
+            if (at > from + 1e-9 && at <= to + 1e-9) {
+              fail(c, "changed to " + w->values[i].dump() + " at " + std::to_string(at) + " s");
+              break;
+            }
+          }
       } else {
-        fail(c, "a watch check needs \"final\", \"ever\" or \"never\"");
+        fail(c, "a watch check needs \"final\", \"ever\", \"never\" or \"steady\": [from, to]");
       }
     } else if (c.contains("log")) {
       std::string text = c["log"].get<std::string>();

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -68,6 +69,12 @@ void UiAdOverlay::Tick(float realSeconds) {
   GameObject* form = form_.get();
   GameObject* close = closeButton_.get();
   player_.Tick(realSeconds, fs && fs->activeSelf(), close && close->activeSelf(), form && form->activeSelf());
+  // Banners sit inside the phone's safe area, as the ad network places them.
+  if (!(Screen::safeInsets == placedFor_)) {
+    placedFor_ = Screen::safeInsets;
+    auto states = bannerStates_;
+    for (auto& [id, state] : states) BannerChanged(state);
+  }
 }
 
 GameObject* UiAdOverlay::root() {
@@ -162,6 +169,10 @@ void UiAdOverlay::CloseConsentForm() {
 void UiAdOverlay::BannerChanged(const BannerState& banner) {
   root();
   auto it = bannerBoxes_.find(banner.id);
+  if (banner.destroyed)
+    bannerStates_.erase(banner.id);
+  else
+    bannerStates_[banner.id] = banner;
   if (banner.destroyed) {
     if (it != bannerBoxes_.end()) {
       if (GameObject* go = it->second.get()) Destroy(go);
@@ -190,7 +201,7 @@ void UiAdOverlay::BannerChanged(const BannerState& banner) {
   RectTransform* rt = RectTransform::Of(box);
   rt->SetAnchors(anchor, anchor);
   rt->SetPivot(anchor);
-  rt->SetAnchoredPosition(Vector2(0.0f));
+  rt->SetAnchoredPosition(SafeArea::Shift(anchor, anchor, SafeArea::CanvasInsets(rt, false)));
   rt->SetSizeDelta(Vector2(float(banner.size.width), float(banner.size.height)) * unitsPerDp_);
   box->SetActive(banner.visible);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/sdk/AdAutoPlayer.h"
 #include "engine/sdk/AdOverlayView.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 
@@ -47,6 +48,8 @@ private:
   Ref<GameObject> root_, fullScreen_, closeButton_, skipButton_, form_, banners_;
   Ref<Text> headline_, countdown_, formTitle_, formMessage_;
   std::map<uint64_t, Ref<GameObject>> bannerBoxes_;
+  std::map<uint64_t, BannerState> bannerStates_;  // to place again when the safe area changes
+  Screen::Insets placedFor_;
 };
 
 }  // namespace engine
