@@ -103,7 +103,16 @@ void GameManager::OnLevelFailed() {
   SetActive(FailPanel, true);
 }
 
-void GameManager::OnTapHome() { NavigateToScene(SceneManager::GetActiveScene()->buildIndex - 1); }
+void GameManager::OnTapHome() {
+  ClosePanels();  // their banners go with them, off the loading overlay
+  NavigateToScene(SceneManager::GetActiveScene()->buildIndex - 1);
+}
+
+void GameManager::ClosePanels() {
+  SetActive(PausePanel, false);
+  SetActive(CompletePanel, false);
+  SetActive(FailPanel, false);
+}
 
 void GameManager::OnTapRestart() {
   isLevelRestart = true;
@@ -125,9 +134,7 @@ void GameManager::OnTapPause(bool Toggle) {
 }
 
 void GameManager::RestartCurrentLevel() {
-  SetActive(PausePanel, false);
-  SetActive(CompletePanel, false);
-  SetActive(FailPanel, false);
+  ClosePanels();
   NavigateToScene(SceneManager::GetActiveScene()->buildIndex);
 }
 

@@ -93,6 +93,7 @@ private:
   void InitializeLevelSettings();
   void ConfigureGamePlayPanel();
   void RestartCurrentLevel();
+  void ClosePanels();
   void NavigateToScene(int sceneIndex);
   engine::Routine LoadSceneAsync(int sceneIndex);
   /// Holds or releases game time and the level's sounds.

@@ -219,3 +219,57 @@ TEST_F(Layout, NothingTheGameShowsLiesUnderABannerOrOutsideTheSafeArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the graphics under `root` fall in the draw order: first and last index, or -1.
+std::pair<int, int> DrawSpan(const GameObject* root) {
+  int first = -1, last = -1;
+  const auto& els = UI::elements();
+  for (int i = 0; i < int(els.size()); ++i)
+    if (Under(els[size_t(i)].rect->transform(), root)) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  return {first, last};
+}
+
+TEST_F(Layout, OverlaysDrawInAFixedOrderWithFullScreenAdsOpaqueOnTop) {
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("GamePlay", error)) << error;
+  Engine::Frame(1.0f / 60.0f);
+  GameManager::Instance->OnTapPause(true);
+  At("UI/AdLoadingPanel")->SetActive(true);  // the pause panel's interstitial pacing
+  At("UI/LoadingPanel")->SetActive(true);
+  UiAdOverlay overlay;
+  overlay.BannerChanged({1, "unit/banner", AdSize::AnchoredAdaptive(AdSize::FullWidth).ResolvedFor(960), AdPosition::Top,
+                         true, false});
+  overlay.OpenFullScreen(FullScreenAdState{});
+  Engine::Frame(1.0f / 60.0f);
+  UI::Layout();
+
+  // Back to front: the HUD, the panels, the loading overlay, the pacing overlay, banners, the ad.
+  const char* order[] = {"BeatEmUpMode/Level0/HUD", "UI/PausePanel", "UI/LoadingPanel", "UI/AdLoadingPanel",
+                         "AdOverlay/Banners", "AdOverlay/FullScreen"};
+  std::pair<int, int> prev{-1, -1};
+  const char* prevName = "";
+  for (const char* name : order) {
+    GameObject* g = At(name);
+    ASSERT_TRUE(g) << name;
+    auto span = DrawSpan(g);
+    ASSERT_GE(span.first, 0) << name << " draws nothing";
+    EXPECT_GT(span.first, prev.second) << name << " must draw above " << prevName;
+    prev = span;
+    prevName = name;
+  }
+  // The full-screen ad covers the whole screen with an opaque backdrop: nothing shows through.
+  const UIElement& backdrop = UI::elements()[size_t(DrawSpan(At("AdOverlay/FullScreen")).first)];
+  Box b = BoxOf(backdrop.corners);
+  EXPECT_LE(b.x0, 0.0f);
+  EXPECT_LE(b.y0, 0.0f);
+  EXPECT_GE(b.x1, float(Screen::width));
+  EXPECT_GE(b.y1, float(Screen::height));
+  EXPECT_FLOAT_EQ(backdrop.graphic->color.a, 1.0f);
+}
+
+}  // namespace
