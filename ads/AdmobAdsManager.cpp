@@ -381,6 +381,7 @@ void AdmobAdsManager::OnSmallBannerLoaded() {
     isSmallBannerLoaded = true;
     smallBannerStatus = Status::Loaded;
     Logging::Log("ZX >> Admob:smallBanner:Loaded");
+    if (smallBannerWanted_ && !SmallBanner->isVisible()) ShowSmallBanner(*smallBannerWanted_);
   } else {
     Logging::Log("SmallBanner:Refreshed Success");
     smallBannerStatus = Status::Loaded;
@@ -398,6 +399,9 @@ void AdmobAdsManager::OnSmallBannerFailed(const AdError&) {
 }
 
 void AdmobAdsManager::ShowSmallBanner(AdPosition position) {
+  // Asked for before it could show (an offline start, the banner still loading): it shows as
+  // soon as it has loaded, unless it is hidden meanwhile.
+  smallBannerWanted_ = position;
   if (!isAdmobInitialized || !KPW_AdIDs::IfUseSmallBanner) return;
   try {
     if (isSmallBannerLoaded) {
@@ -406,6 +410,7 @@ void AdmobAdsManager::ShowSmallBanner(AdPosition position) {
         return;
       }
       HideSmallBannerEvent();
+      smallBannerWanted_ = position;
       Logging::Log("ZX >> Admob:smallBanner:WillDisplay");
       SmallBanner->Show();
       SmallBanner->SetPosition(position);
@@ -418,6 +423,7 @@ void AdmobAdsManager::ShowSmallBanner(AdPosition position) {
 }
 
 void AdmobAdsManager::HideSmallBannerEvent() {
+  smallBannerWanted_.reset();
   if (SmallBanner) SmallBanner->Hide();
   Logging::Log("ZX >> Admob:smallBanner:Hide");
 }

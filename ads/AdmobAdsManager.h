@@ -202,4 +202,5 @@ private:
   bool initPending_ = false;         // an initialisation is on its way
   bool privacyFormOpen_ = false;     // the re-opened privacy choices are on screen
   bool consentApplied_ = false;      // the answer was applied once this launch
+  std::optional<engine::AdPosition> smallBannerWanted_;  // shown and not hidden since
 };

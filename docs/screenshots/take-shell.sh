@@ -13,20 +13,22 @@ cat > "$T/session.jsonl" <<'LINES'
 {"t": 19.5, "tap": "MenuUI/LevelSelectionPanel/Level1"}
 {"t": 29.0, "tap": "UI/BeatEmUpControls/Pause"}
 LINES
+echo '{"t": 3.5, "tap": "MenuUI/MainMenuPanel/Exit"}' > "$T/exit.jsonl"
 shot() {  # name seconds [extra arguments]
   name=$1; at=$2; shift 2
   rm -rf "$T/prefs"
   "$B" --scene Splash --prefs "$T/prefs" --pref PrivacyAccepted=1 --pref StreetFightLevel=2 --pref Cash=300 \
-    --ads-autoclose 1 --input "$T/session.jsonl" --screenshot "$OUT/$name.png" --at "$at" "$@" > /dev/null
+    --ads-autoclose 1 --input "${SESSION:-$T/session.jsonl}" --screenshot "$OUT/$name.png" --at "$at" "$@" > /dev/null
 }
 shot menu-main 3.4
 shot menu-loading 6.0
 shot menu-modes 10.4
 shot menu-ad-pacing 11.0
-shot menu-interstitial 12.0
+shot menu-interstitial 12.5
 shot menu-levels 19.4
 shot gameplay-hud-banner 28.5
 shot pause-medium-banner 29.5
+SESSION="$T/exit.jsonl" shot menu-quit 12.5
 # The first launch: the privacy notice, then the consent form in its place.
 rm -rf "$T/prefs"
 "$B" --scene Splash --prefs "$T/prefs" --consent-reset --screenshot "$OUT/splash-privacy.png" --at 0.3 > /dev/null

@@ -15,6 +15,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Text.h"
+#include "shell/ButtonFeedback.h"
 #include "shell/MainMenuManager.h"
 #include "shell/SplashScript.h"
 
@@ -101,6 +105,41 @@ TEST_F(Shell, UnlockLevelsOpensUpToTheCounterAndLightsOnlyTheNewest) {
 }
 
 // ---- the real menu scene
+
+TEST_F(Shell, TheMenusLevelCardsShowTheirLockAndRingTheNewestAndButtonsAnswerTheFinger) {
+  Prefs::SetInt("StreetFightLevel", 2);
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu", error)) << error;
+  Frames(1);
+  auto* menu = At("MainMenuManager")->GetComponent<MainMenuManager>();
+  menu->SelectMode("StreetFight");
+  At("MenuUI/LevelSelectionPanel")->SetActive(true);
+  Frames(2);
+  for (int i = 0; i < 5; ++i) {
+    std::string card = "MenuUI/LevelSelectionPanel/Level" + std::to_string(i);
+    SCOPED_TRACE(card);
+    EXPECT_EQ(At((card + "/Text").c_str())->GetComponent<Text>()->text, std::to_string(i + 1)) << "its number";
+    EXPECT_EQ(On((card + "/Lock").c_str()), i > 2);
+    EXPECT_EQ(On((card + "/Ring").c_str()), i == 2) << "only the newest unlocked level is lit";
+  }
+  // A press sinks the button and clicks; letting go brings it back.
+  GameObject* play = At("MenuUI/MainMenuPanel/Play");
+  auto* feedback = play->GetComponent<ButtonFeedback>();
+  ASSERT_TRUE(feedback);
+  PointerEventData e;
+  feedback->OnPointerDown(e);
+  EXPECT_LT(play->transform()->localScale().x, 1.0f);
+  auto* click = play->GetComponent<AudioSource>();
+  ASSERT_TRUE(click);
+  EXPECT_TRUE(click->isPlaying());
+  EXPECT_TRUE(click->ignoreListenerPause) << "menu sounds play over a paused game";
+  feedback->OnPointerUp(e);
+  EXPECT_FLOAT_EQ(play->transform()->localScale().x, 1.0f);
+  // A locked card neither sinks nor clicks.
+  GameObject* locked = At("MenuUI/LevelSelectionPanel/Level4");
+  locked->GetComponent<ButtonFeedback>()->OnPointerDown(e);
+  EXPECT_FLOAT_EQ(locked->transform()->localScale().x, 1.0f);
+}
 
 TEST_F(Shell, PanelSwitchesAreStagedBehindTheOverlayForSixAndAHalfSeconds) {
   std::string error;
