@@ -11,7 +11,7 @@ using namespace engine;
 REGISTER_COMPONENT(SplashScript)
 
 void SplashScript::Awake() {
-  if (instance_ && instance_ != this) {
+  if (instance_ && instance_.get() != this) {
     World::Destroy(gameObject());
     return;
   }
@@ -20,11 +20,11 @@ void SplashScript::Awake() {
 }
 
 void SplashScript::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
+  if (instance_.get() == this) instance_ = engine::Ref<SplashScript>();
 }
 
 void SplashScript::Start() {
-  if (instance_ != this) return;  // a second controller on its way out
+  if (instance_.get() != this) return;  // a second controller on its way out
   Application::SetKeepScreenOn(true);
   if (!privacyPanel || !splashPanel) {
     Debug::LogError("PrivacyPanel or SplashPanel is not assigned in the Inspector.");

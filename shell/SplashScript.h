@@ -12,7 +12,7 @@ class SplashScript : public engine::Behaviour {
   COMPONENT(SplashScript, engine::Behaviour)
 public:
   /// The one living splash controller, or nullptr.
-  static SplashScript* Instance() { return instance_; }
+  static SplashScript* Instance() { return instance_.get(); }
 
   engine::Ref<engine::GameObject> privacyPanel;  ///< privacy notice with accept and policy buttons
   engine::Ref<engine::GameObject> splashPanel;   ///< artwork shown before the menu loads
@@ -38,7 +38,9 @@ private:
   void ShowPrivacyPanel();
   void StartSplashScreen();
   void LoadNextScene();
-  static inline SplashScript* instance_ = nullptr;
+  // A handle, not a pointer: a world torn down without callbacks (a fresh run) leaves no
+  // dangling controller behind.
+  static inline engine::Ref<SplashScript> instance_;
   bool waitingForPrivacy_ = false;  // the privacy panel waits for its answer
   bool consentFormShown_ = false;   // the ad consent form covers the screen
   bool menuScheduled_ = false;      // the menu load of this launch is on its way

@@ -9,11 +9,21 @@ namespace engine {
 
 REGISTER_COMPONENT(SafeArea)
 
-Screen::Insets SafeArea::CanvasInsets(const RectTransform* rt, bool withBannerStrip) {
-  // The scale of the root canvas above: pixels per canvas unit.
-  const Canvas* root = nullptr;
+namespace {
+Canvas* RootCanvasOf(const RectTransform* rt) {
+  Canvas* root = nullptr;
   for (const Transform* t = rt ? rt->transform() : nullptr; t; t = t->parent())
-    if (const Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+  return root;
+}
+}  // namespace
+
+Screen::Insets SafeArea::CanvasInsets(const RectTransform* rt, bool withBannerStrip) {
+  return CanvasInsets(RootCanvasOf(rt), withBannerStrip);
+}
+
+Screen::Insets SafeArea::CanvasInsets(const Canvas* root, bool withBannerStrip) {
+  // The scale of the root canvas: pixels per canvas unit.
   float scale = root ? root->ComputeScaleFactor(Screen::width, Screen::height) : 1.0f;
   if (scale <= 0.0f) scale = 1.0f;
   const Screen::Insets& px = Screen::safeInsets;
@@ -35,7 +45,10 @@ Vector2 SafeArea::Shift(Vector2 anchorMin, Vector2 anchorMax, const Screen::Inse
   return s;
 }
 
-void SafeArea::OnEnable() { Apply(); }
+void SafeArea::OnEnable() {
+  root_ = RootCanvasOf(gameObject()->GetComponent<RectTransform>());
+  Apply();
+}
 
 void SafeArea::OnDisable() {
   // Back to the authored place, so a later enable starts from it.
@@ -53,7 +66,7 @@ void SafeArea::Apply() {
   RectTransform* rt = gameObject()->GetComponent<RectTransform>();
   if (!rt) return;
   Vector2 aMin = rt->anchorMin(), aMax = rt->anchorMax();
-  Screen::Insets in = CanvasInsets(rt, keepBannerStrip);
+  Screen::Insets in = CanvasInsets(root_.get(), keepBannerStrip);
   // Point-anchored axes move.
   Vector2 shift = Shift(aMin, aMax, in);
   if (shift != applied_) {

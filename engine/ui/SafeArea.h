@@ -7,12 +7,14 @@
 /// stay. Its authored place is the base, so the insets may change at any time (a rotation, a
 /// banner switched off). Assumes the element's parents span the whole canvas.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
 #include "engine/core/Math.h"
 #include "engine/input/Screen.h"
 
 namespace engine {
 
 class RectTransform;
+class Canvas;
 
 class SafeArea : public Behaviour {
   COMPONENT(SafeArea, Behaviour)
@@ -28,6 +30,8 @@ public:
   /// The insets in canvas units (pixels divided by the root canvas's scale), with the strip on
   /// top when asked.
   static Screen::Insets CanvasInsets(const RectTransform* rt, bool withBannerStrip);
+  /// The same against a known root canvas (nullptr: one pixel per unit).
+  static Screen::Insets CanvasInsets(const class Canvas* root, bool withBannerStrip);
   /// How far an element with these anchors moves for `insets`: its anchored position's shift.
   static Vector2 Shift(Vector2 anchorMin, Vector2 anchorMax, const Screen::Insets& insets);
 
@@ -38,6 +42,7 @@ public:
 
 private:
   void Apply();
+  Ref<Canvas> root_;           // the root canvas above, found when enabled
   Vector2 applied_{0.0f};      // the shift the anchored position carries now
   Vector2 appliedMin_{0.0f};   // stretched axes: what offsetMin / offsetMax carry now
   Vector2 appliedMax_{0.0f};

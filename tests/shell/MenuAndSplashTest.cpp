@@ -224,7 +224,11 @@ TEST_F(Shell, TheMenuLoadsOncePerLaunchAndOnlyFromTheSplash) {
   EXPECT_FALSE(On("SplashUI/PrivacyPanel"));
   SplashScript* splash = SplashScript::Instance();
   int loads = 0;
-  SceneManager::sceneLoaded.AddListener([&](Scene* s) { loads += s->name == "MainMenu"; });
+  auto counting = SceneManager::sceneLoaded.AddListener([&](Scene* s) { loads += s->name == "MainMenu"; });
+  struct Unlisten {
+    ListenerId id;
+    ~Unlisten() { SceneManager::sceneLoaded.RemoveListener(id); }  // no listener outlives the test
+  } unlisten{counting};
   Frames(60);
   splash->OnAcceptPrivacy();  // e.g. the consent form's answer arriving as well
   Frames(int(splash->splashDelay * 60) + 70);
