@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GamePause.h"
 #include "shell/GameManager.h"
 
 using namespace engine;
@@ -25,6 +27,7 @@ protected:
     Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
     Prefs::DeleteAll();
     GameManager::isLevelComplete = GameManager::isLevelNext = GameManager::isLevelRestart = false;
+    AudioListener::pause = false;  // a test that ended paused leaves no held sound behind
   }
   GameManager* Start(const std::string& mode, int level) {
     if (!mode.empty()) Prefs::SetString("SelectedMode", mode);
@@ -155,26 +158,36 @@ TEST_F(GamePlay, NextFollowsTheCounterAndRestartReplaysTheLevelPlayedAcrossTheRe
 TEST_F(GamePlay, HomeLoadsTheMenuAndALaterStartUsesTheSelectedLevel) {
   GameManager* gm = Start("StreetFight", 1);
   gm->OnTapPause(true);
-  gm->OnTapHome();
+  gm->OnTapHome();  // from the pause panel: the loading overlay runs on real time
+  EXPECT_FALSE(Active(gm->PausePanel)) << "the panel (and its medium banner) leaves with the tap";
   for (int i = 0; i < 300 && SceneManager::GetActiveScene()->name != "MainMenu"; ++i) Engine::Frame(1.0f / 60.0f);
   EXPECT_EQ(SceneManager::GetActiveScene()->name, "MainMenu");
+  EXPECT_FALSE(GamePause::paused()) << "the menu is not paused";
+  EXPECT_FALSE(AudioListener::pause);
   EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 1);
   Prefs::SetInt("StreetFightLevel", 4);
   GameManager* again = Start("StreetFight", 1);
   EXPECT_EQ(again->currentLevel, 1);
 }
 
-TEST_F(GamePlay, PauseSwitchesOnlyTheTwoPanels) {
+TEST_F(GamePlay, PauseHoldsGameTimeAndTheLevelsSoundsUntilResumeKeepingTheTimeScale) {
   GameManager* gm = Start("StreetFight", 0);
-  float scale = Time::timeScale;
+  Time::timeScale = 0.5f;  // a slow motion under way resumes as slow
   gm->OnTapPause(true);
   EXPECT_TRUE(Active(gm->PausePanel));
   EXPECT_FALSE(Active(gm->BeatEmUpControls));
-  EXPECT_TRUE(Active(gm->BeatEmUpMode)) << "the level keeps running";
-  EXPECT_EQ(Time::timeScale, scale);
+  EXPECT_TRUE(GamePause::paused());
+  EXPECT_TRUE(AudioListener::pause);
+  double before = Time::timeD;
+  for (int i = 0; i < 30; ++i) Engine::Frame(1.0f / 60.0f);
+  EXPECT_EQ(Time::timeD, before) << "no game time passes";
   gm->OnTapPause(false);
   EXPECT_FALSE(Active(gm->PausePanel));
   EXPECT_TRUE(Active(gm->BeatEmUpControls));
+  EXPECT_FALSE(GamePause::paused());
+  EXPECT_FALSE(AudioListener::pause);
+  EXPECT_EQ(Time::timeScale, 0.5f);
+  Time::timeScale = 1.0f;
 }
 
 TEST_F(GamePlay, TheOverlayStaysItsLoadingTimeAndReachesAHundredPercentFirst) {

@@ -95,6 +95,7 @@ struct ScreenCase {
   std::function<void()> arrange;
   std::vector<const char*> roots;
   bool mediumBanner;
+  const char* mode = "StreetFight";
 };
 
 void Only(std::initializer_list<const char*> on, std::initializer_list<const char*> off) {
@@ -133,6 +134,7 @@ const ScreenCase kScreens[] = {
     {"level failed", "GamePlay", [] { GameManager::Instance->OnLevelFailed(); }, {"UI/FailPanel"}, true},
     {"gameplay ad pacing", "GamePlay", [] { Only({"UI/AdLoadingPanel"}, {}); }, {"UI/AdLoadingPanel"}, true},
     {"gameplay loading", "GamePlay", [] { Only({"UI/LoadingPanel"}, {}); }, {"UI/LoadingPanel"}, true},
+    {"open mode", "GamePlay", [] {}, {"OpenMode/ComingSoon"}, false, "OpenMode"},
 };
 
 class Layout : public ::testing::Test {
@@ -164,6 +166,7 @@ TEST_F(Layout, NothingTheGameShowsLiesUnderABannerOrOutsideTheSafeArea) {
       SetUp();
       Screen::SetSize(shape.width, shape.height);
       Screen::safeInsets = shape.insets;
+      Prefs::SetString("SelectedMode", sc.mode);
       std::string error;
       ASSERT_TRUE(SceneManager::LoadSceneNow(sc.scene, error)) << error;
       Engine::Frame(1.0f / 60.0f);
