@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "app/InputTimeline.h"
 #include "app/ObjectPaths.h"
+#include "app/ScenarioCheck.h"
 #include "app/Windowed.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
@@ -134,6 +136,17 @@ bool Runner::Setup(std::string& error) {
   SceneManager::deterministic = o_.headless;
   std::string scene = o_.scene.empty() ? "0" : o_.scene;
   if (scene == "dev") return SceneManager::LoadScenePathNow("dev", "scenes/dev/Dev.json", error);
+  // dev/NAME: a developer scene of content/scenes/dev/ by its plain name (no path in it).
+  if (scene.rfind("dev/", 0) == 0) {
+    std::string name = scene.substr(4);
+    bool plain = !name.empty();
+    for (char ch : name) plain &= std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+    if (!plain) {
+      error = "--scene dev/NAME takes a plain name of content/scenes/dev/ (letters, digits, _ and -), got \"" + name + "\"";
+      return false;
+    }
+    return SceneManager::LoadScenePathNow(scene, "scenes/dev/" + name + ".json", error);
+  }
   return SceneManager::LoadSceneNow(scene, error);
 }
 
@@ -202,25 +215,16 @@ int Runner::Finish(int code) {
   for (auto& c : checks_) {
     if (c.contains("watch")) {
       const Watch* w = nullptr;
-      for (auto& x : watches_)
-        if (x.expr == c["watch"].get<std::string>()) w = &x;
-      json last = w && w->seen ? json::parse(w->last.dump()) : json();
-      if (c.contains("final")) {
-        if (!SameValue(last, c["final"])) fail(c, "final value was " + last.dump());
-      } else if (c.contains("ever")) {
-        bool ever = false;
-        if (w)
-          for (auto& v : w->values) ever |= SameValue(json::parse(v.dump()), c["ever"]);
-        if (!ever) fail(c, "never took that value");
-      } else if (c.contains("never")) {
-        if (w)
-          for (auto& v : w->values)
-            if (SameValue(json::parse(v.dump()), c["never"])) {
-              fail(c, "took that value");
-              break;
-            }
-      } else if (c.contains("steady") && c["steady"].is_array() && c["steady"].size() == 2) {
+      if (c["watch"].is_string())
+        for (auto& x : watches_)
+          if (x.expr == c["watch"].get<std::string>()) w = &x;
+      if (c.contains("steady")) {
         // No change between two moments of the run (seconds of frames, so a pause counts).
+        if (!c["steady"].is_array() || c["steady"].size() != 2 || !c["steady"][0].is_number() ||
+            !c["steady"][1].is_number()) {
+          fail(c, "\"steady\" needs [from, to] in seconds");
+          continue;
+        }
         double from = c["steady"][0].get<double>(), to = c["steady"][1].get<double>();
         if (w)
           for (size_t i = 0; i < w->frames.size(); ++i) {
@@ -230,9 +234,11 @@ int Runner::Finish(int code) {
               break;
             }
           }
-      } else {
-        fail(c, "a watch check needs \"final\", \"ever\", \"never\" or \"steady\": [from, to]");
+        continue;
       }
+      static const std::vector<ordered_json> kNone;
+      std::string why;
+      if (!CheckWatch(c, w ? w->values : kNone, why)) fail(c, why);
     } else if (c.contains("log")) {
       std::string text = c["log"].get<std::string>();
       std::string level = c.value("level", "");

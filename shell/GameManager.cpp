@@ -34,7 +34,9 @@ void GameManager::OnApplicationPause(bool pause) {
 }
 
 void GameManager::OnEnable() {
-  // Level start: pick the level, switch on its mode, then forget the flags that chose it.
+  // Level start: pick the level, switch on its mode, then forget the flags that chose it. A
+  // slow-motion effect cut short by the reload must not carry over into the new run.
+  Time::timeScale = 1;
   runState_ = RunState::Playing;
   InitializeLevelSettings();
   ConfigureGamePlayPanel();

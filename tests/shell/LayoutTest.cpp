@@ -134,7 +134,7 @@ const ScreenCase kScreens[] = {
     {"level failed", "GamePlay", [] { GameManager::Instance->OnLevelFailed(); }, {"UI/FailPanel"}, true},
     {"gameplay ad pacing", "GamePlay", [] { Only({"UI/AdLoadingPanel"}, {}); }, {"UI/AdLoadingPanel"}, true},
     {"gameplay loading", "GamePlay", [] { Only({"UI/LoadingPanel"}, {}); }, {"UI/LoadingPanel"}, true},
-    {"open mode", "GamePlay", [] {}, {"OpenMode/ComingSoon"}, false, "OpenMode"},
+    {"open mode", "GamePlay", [] {}, {"OpenMode/OpenModeUI/OpenModeControl"}, false, "OpenMode"},
 };
 
 class Layout : public ::testing::Test {
