@@ -86,12 +86,12 @@ bool Runner::Setup(std::string& error) {
     error = adError;
     return false;
   }
-  // Headless runs answer ads and the consent form as the settings say; a window waits for the
-  // player unless the command line asks for the stand-in (`--ads-autoclose`, `--consent-answer`).
+  // The overlay waits for the player's taps (a scenario taps by path) unless the command line asks
+  // for the stand-in player (`--ads-autoclose`, `--consent-answer`), headless or in a window.
   const AdNetworkSettings& ads = AdNetwork::settings();
   auto asked = [&](const char* flag) { return std::find(o_.extra.begin(), o_.extra.end(), flag) != o_.extra.end(); };
-  float autoClose = o_.headless || asked("--ads-autoclose") ? ads.overlay.autoClose : -1.0f;
-  std::string answer = o_.headless || asked("--consent-answer") ? ads.consent.answer : std::string();
+  float autoClose = asked("--ads-autoclose") ? ads.overlay.autoClose : -1.0f;
+  std::string answer = asked("--consent-answer") ? ads.consent.answer : std::string();
   AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>(ads.overlay.screenWidthDp,
                                                           AdAutoPlayer(autoClose, answer, ads.consent.answerAfter)));
   Random::InitState(o_.seed);
