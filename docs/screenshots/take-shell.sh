@@ -14,6 +14,7 @@ cat > "$T/session.jsonl" <<'LINES'
 {"t": 29.0, "tap": "UI/BeatEmUpControls/Pause"}
 LINES
 echo '{"t": 3.5, "tap": "MenuUI/MainMenuPanel/Exit"}' > "$T/exit.jsonl"
+echo '{"t": 4.0, "tap": "MenuUI/MainMenuPanel/Privacy"}' > "$T/privacy.jsonl"
 shot() {  # name seconds [extra arguments]
   name=$1; at=$2; shift 2
   rm -rf "$T/prefs"
@@ -29,6 +30,7 @@ shot menu-levels 19.4
 shot gameplay-hud-banner 28.5
 shot pause-medium-banner 29.5
 SESSION="$T/exit.jsonl" shot menu-quit 12.5
+SESSION="$T/privacy.jsonl" shot menu-privacy-choices 5.0
 # The first launch: the privacy notice, then the consent form in its place.
 rm -rf "$T/prefs"
 "$B" --scene Splash --prefs "$T/prefs" --consent-reset --screenshot "$OUT/splash-privacy.png" --at 0.3 > /dev/null
