@@ -10,8 +10,9 @@ T=$(mktemp -d)
 cat > "$T/session.jsonl" <<'LINES'
 {"t": 3.5, "tap": "MenuUI/MainMenuPanel/Play"}
 {"t": 10.5, "tap": "MenuUI/ModeSelectionPanel/StreetFight"}
-{"t": 19.5, "tap": "MenuUI/LevelSelectionPanel/Level1"}
-{"t": 29.0, "tap": "UI/BeatEmUpControls/Pause"}
+{"t": 15.0, "tap": "MenuUI/FighterSelection/Action"}
+{"t": 22.0, "tap": "MenuUI/LevelSelectionPanel/Level1"}
+{"t": 31.5, "tap": "UI/BeatEmUpControls/Pause"}
 LINES
 echo '{"t": 3.5, "tap": "MenuUI/MainMenuPanel/Exit"}' > "$T/exit.jsonl"
 echo '{"t": 4.0, "tap": "MenuUI/MainMenuPanel/Privacy"}' > "$T/privacy.jsonl"
@@ -24,11 +25,12 @@ shot() {  # name seconds [extra arguments]
 shot menu-main 3.4
 shot menu-loading 6.0
 shot menu-modes 10.4
+shot menu-fighters 14.0
 shot menu-ad-pacing 11.0
 shot menu-interstitial 12.5
-shot menu-levels 19.4
-shot gameplay-hud-banner 28.5
-shot pause-medium-banner 29.5
+shot menu-levels 21.9
+shot gameplay-hud-banner 31.0
+shot pause-medium-banner 32.0
 SESSION="$T/exit.jsonl" shot menu-quit 12.5
 SESSION="$T/privacy.jsonl" shot menu-privacy-choices 5.0
 # The first launch: the privacy notice, then the consent form in its place.

@@ -108,8 +108,9 @@ void Only(std::initializer_list<const char*> on, std::initializer_list<const cha
   }
 }
 
-const char* kMenuPanels[] = {"MenuUI/MainMenuPanel", "MenuUI/ModeSelectionPanel", "MenuUI/LevelSelectionPanel",
-                             "MenuUI/ExitPanel", "MenuUI/LoadingPanel", "MenuUI/AdLoadingPanel"};
+const char* kMenuPanels[] = {"MenuUI/MainMenuPanel", "MenuUI/ModeSelectionPanel", "MenuUI/FighterSelection",
+                             "MenuUI/LevelSelectionPanel", "MenuUI/ExitPanel", "MenuUI/LoadingPanel",
+                             "MenuUI/AdLoadingPanel"};
 void MenuPanel(const char* on) {
   for (const char* p : kMenuPanels)
     if (GameObject* g = At(p)) g->SetActive(std::string(p) == on);
@@ -122,6 +123,8 @@ const ScreenCase kScreens[] = {
     {"menu", "MainMenu", [] { MenuPanel("MenuUI/MainMenuPanel"); }, {"MenuUI/MainMenuPanel", "MenuUI/CoinBox"}, true},
     {"mode selection", "MainMenu", [] { MenuPanel("MenuUI/ModeSelectionPanel"); },
      {"MenuUI/ModeSelectionPanel", "MenuUI/CoinBox"}, true},
+    {"fighter selection", "MainMenu", [] { MenuPanel("MenuUI/FighterSelection"); },
+     {"MenuUI/FighterSelection", "MenuUI/CoinBox"}, true},
     {"level selection", "MainMenu", [] { MenuPanel("MenuUI/LevelSelectionPanel"); },
      {"MenuUI/LevelSelectionPanel", "MenuUI/CoinBox"}, true},
     {"quit question", "MainMenu", [] { MenuPanel("MenuUI/ExitPanel"); }, {"MenuUI/ExitPanel", "MenuUI/CoinBox"}, true},
