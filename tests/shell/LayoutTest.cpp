@@ -130,7 +130,7 @@ const ScreenCase kScreens[] = {
     {"quit question", "MainMenu", [] { MenuPanel("MenuUI/ExitPanel"); }, {"MenuUI/ExitPanel", "MenuUI/CoinBox"}, true},
     {"menu loading", "MainMenu", [] { MenuPanel("MenuUI/LoadingPanel"); }, {"MenuUI/LoadingPanel"}, true},
     {"menu ad pacing", "MainMenu", [] { MenuPanel("MenuUI/AdLoadingPanel"); }, {"MenuUI/AdLoadingPanel"}, true},
-    {"street fight", "GamePlay", [] {}, {"UI/BeatEmUpControls", "BeatEmUpMode/Level0/HUD"}, false},
+    {"street fight", "GamePlay", [] {}, {"UI/BeatEmUpControls", "BeatEmUpMode/Level0/HUD", "UI(Clone)/HelpText"}, false},
     {"pause", "GamePlay", [] { GameManager::Instance->OnTapPause(true); }, {"UI/PausePanel", "BeatEmUpMode/Level0/HUD"},
      true},
     {"level complete", "GamePlay", [] { GameManager::Instance->OnLevelComplete(); }, {"UI/CompletePanel"}, true},
