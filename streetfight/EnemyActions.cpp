@@ -286,6 +286,10 @@ void EnemyActions::Defend() {
   if (animator) animator->SetDirection(currentDirection);
 }
 
+namespace {
+constexpr float kLaunchTime = 0.5f;  // s, longest push off the ground at a knock-down
+}  // namespace
+
 Routine EnemyActions::KnockDownSequence(Ref<GameObject> inflictor) {
   enemyState = UNITSTATE::KNOCKDOWN;
   co_await Wait::FixedStep();
@@ -295,7 +299,10 @@ Routine EnemyActions::KnockDownSequence(Ref<GameObject> inflictor) {
   TurnToDir(dir);
   AnimTrigger("KnockDown_Up");
 
-  while (IsGrounded()) {
+  // The launch lasts until the body leaves the ground, but no longer than a short moment: the
+  // ground test also touches walls, and an enemy launched against one (an area's closed side)
+  // would be pushed on until it passed through it, out of the player's reach.
+  for (float launched = 0.0f; IsGrounded() && launched < kLaunchTime; launched += Time::fixedDeltaTime) {
     SetVelocity(Vector3(KnockbackForce * -float(Dir(dir)), KnockdownUpForce, 0.0f));
     co_await Wait::FixedStep();
   }

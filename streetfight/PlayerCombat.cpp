@@ -392,7 +392,9 @@ Routine PlayerCombat::KnockDownRoutine(Ref<GameObject> inflictor) {
   }
   while (rb && rb->velocity().y >= 0.0f) co_await Wait::FixedStep();
   if (animator) animator->SetAnimatorTrigger("KnockDown_Down");
-  while (!IsGrounded()) co_await Wait::FixedStep();
+  // Down on the street, or on whatever stopped the fall (a crate, an enemy): the street test
+  // alone would leave a fighter who came down on a crate in the air for ever.
+  while (!IsGrounded() && !(rb && rb->velocity().y > -0.05f)) co_await Wait::FixedStep();
 
   // Touch-down.
   if (animator) animator->SetAnimatorTrigger("KnockDown_End");

@@ -102,7 +102,15 @@ void PlayerMovement::FixedUpdate() {
     Jump();
     return;
   }
-  if (jumpInProgress && IsGrounded()) {
+  // A jump ends on the street, or on whatever stopped the fall (an enemy, a crate): the street
+  // test alone would keep a fighter who came down on one in the jump for ever.
+  float y = transform()->position().y;
+  restSteps_ = jumpInProgress && std::fabs(y - lastY_) < 0.005f ? restSteps_ + 1 : 0;
+  lastY_ = y;
+  // A jump kick started off the ground without a jump (after a stumble) ends on the ground too.
+  bool airState = State() == UNITSTATE::JUMPING || State() == UNITSTATE::JUMPKICK;
+  if ((jumpInProgress && (IsGrounded() || restSteps_ >= kRestSteps)) || (airState && !jumpInProgress && IsGrounded())) {
+    restSteps_ = 0;
     HasLanded();
     return;
   }
