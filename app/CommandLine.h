@@ -28,6 +28,10 @@ struct Options {
   std::string contentDir;
   int width = 1280, height = 720;
   bool fullscreen = false;
+  bool bot = false;                  ///< --bot: the bot plays from the splash screen
+  std::string botMode = "StreetFight";
+  int botFirstLevel = 0, botLastLevel = 4;
+  double botSkill = 1.0;             ///< 0 clumsy .. 1 good
   std::vector<std::string> extra;  ///< switches for subsystems (e.g. --ads-fill), passed through
   bool help = false;
 };
