@@ -104,12 +104,12 @@ void PlayerMovement::FixedUpdate() {
   }
   // A jump ends on the street, or on whatever stopped the fall (an enemy, a crate): the street
   // test alone would keep a fighter who came down on one in the jump for ever.
+  // A jump kick started off the ground without a jump (after a stumble) ends there too.
+  bool airborne = jumpInProgress || State() == UNITSTATE::JUMPING || State() == UNITSTATE::JUMPKICK;
   float y = transform()->position().y;
-  restSteps_ = jumpInProgress && std::fabs(y - lastY_) < 0.005f ? restSteps_ + 1 : 0;
+  restSteps_ = airborne && std::fabs(y - lastY_) < 0.005f ? restSteps_ + 1 : 0;
   lastY_ = y;
-  // A jump kick started off the ground without a jump (after a stumble) ends on the ground too.
-  bool airState = State() == UNITSTATE::JUMPING || State() == UNITSTATE::JUMPKICK;
-  if ((jumpInProgress && (IsGrounded() || restSteps_ >= kRestSteps)) || (airState && !jumpInProgress && IsGrounded())) {
+  if (airborne && (IsGrounded() || restSteps_ >= kRestSteps)) {
     restSteps_ = 0;
     HasLanded();
     return;
