@@ -111,7 +111,14 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
   Vector3 tp = target->transform()->position();
   if (distance >= proximityRange) {
     moveDirection = Vector3(tp.x - own.x, 0.0f, tp.z - (own.z + zOffset));
-    if (IsGrounded() && !WallSpotted() && !CliffSpotted()) {
+    // A wall across the way (the back wall, when the depth it keeps from the player lies beyond
+    // it): on along the wall, instead of standing there for ever out of everyone's reach.
+    bool free = !WallSpotted();
+    if (!free && moveDirection.x != 0.0f) {
+      moveDirection.z = 0.0f;
+      free = !WallSpotted();
+    }
+    if (IsGrounded() && free && !CliffSpotted()) {
       Move(Vec3::Normalized(moveDirection), walkSpeed);
       AnimFloat(kMovementSpeed, rb ? Vec3::SqrMagnitude(rb->velocity()) : 0.0f);
       return;
