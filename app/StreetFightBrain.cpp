@@ -207,7 +207,7 @@ StreetFightControls StreetFightBrain::Decide(const StreetFightView& v) {
   float itemDist = 7.0f;
   for (const SeenItem& i : v.items) {
     bool want = i.weapon ? !v.carriesWeapon && nearest > 2.5f
-                         : float(v.health) < low * float(v.maxHealth) && nearest > 1.2f;
+                         : float(v.health) < low * float(v.maxHealth) && nearest > 3.0f;
     float d = std::fabs(i.x - v.x) + std::fabs(i.z - v.z);
     if (want && d < itemDist) {
       itemDist = d;

@@ -1,6 +1,7 @@
 #include "streetfight/EnemyActions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/content/Assets.h"
@@ -295,6 +296,7 @@ void EnemyActions::Defend() {
 
 namespace {
 constexpr float kLaunchTime = 0.5f;  // s, longest push off the ground at a knock-down
+constexpr int kRestSteps = 6;        // physics steps without moving up or down that count as lying still
 }  // namespace
 
 Routine EnemyActions::KnockDownSequence(Ref<GameObject> inflictor) {
@@ -313,9 +315,18 @@ Routine EnemyActions::KnockDownSequence(Ref<GameObject> inflictor) {
     SetVelocity(Vector3(KnockbackForce * -float(Dir(dir)), KnockdownUpForce, 0.0f));
     co_await Wait::FixedStep();
   }
-  while (rb && rb->velocity().y >= 0.0f) co_await Wait::FixedStep();
+  // Up, then down on the ground or on whatever stopped the flight (a crate, another fighter):
+  // waiting for the fall alone would leave one that came to rest up there unhittable for ever.
+  int still = 0;
+  auto resting = [this, &still, y = transform()->position().y]() mutable {
+    float now = transform()->position().y;
+    still = std::fabs(now - y) < 0.005f ? still + 1 : 0;
+    y = now;
+    return still >= kRestSteps;
+  };
+  while (rb && rb->velocity().y >= 0.0f && !resting()) co_await Wait::FixedStep();
   AnimTrigger("KnockDown_Down");
-  while (!IsGrounded()) co_await Wait::FixedStep();
+  while (!IsGrounded() && !resting()) co_await Wait::FixedStep();
 
   AnimTrigger("KnockDown_End");
   GlobalAudioPlayer::PlaySFXAtPosition("Drop", transform()->position());
