@@ -130,11 +130,12 @@ void Bot::Stop() {
 
 GameObject* Bot::MenuButton(bool& locked) {
   // What a player taps, most pressing first: an ad's close, the privacy acceptance, Next after
-  // a won level, Resume on a pause, the level, the mode, Play.
+  // a won level, Resume on a pause, the level, a panel's Action (the fighter choice: the first
+  // fighter, which is free, then Action), the mode, Play.
   const std::string levelName = "Level" + std::to_string(firstLevel_);
   const bool wantLevel = phase_ == Phase::Menu;
   const bool wantNext = phase_ == Phase::AfterLevel;
-  GameObject* found[7] = {};
+  GameObject* found[8] = {};
   for (auto& o : World::objects()) {
     GameObject* go = o.get();
     const std::string& n = go->name;
@@ -143,8 +144,9 @@ GameObject* Bot::MenuButton(bool& locked) {
                : n == "Next" && wantNext        ? 2
                : n == "Resume"                  ? 3
                : n == levelName && wantLevel    ? 4
-               : n == mode_ && wantLevel        ? 5
-               : n == "Play" && wantLevel       ? 6
+               : n == "Action" && wantLevel     ? 5
+               : n == mode_ && wantLevel        ? 6
+               : n == "Play" && wantLevel       ? 7
                                                 : -1;
     if (rank < 0 || found[rank]) continue;
     if (Button* b = ActiveButton(go)) {
@@ -152,8 +154,30 @@ GameObject* Bot::MenuButton(bool& locked) {
       else if (rank == 4) locked = true;
     }
   }
-  for (GameObject* go : found)
-    if (go) return go;
+  choosing_ = false;
+  if (!found[5]) choiceMade_ = false;
+  for (int rank = 0; rank < 8; ++rank) {
+    GameObject* go = found[rank];
+    if (!go) continue;
+    if (rank == 5 && !choiceMade_)
+      if (GameObject* first = FirstChoiceBeside(go)) {
+        choosing_ = true;
+        return first;
+      }
+    return go;
+  }
+  return nullptr;
+}
+
+GameObject* Bot::FirstChoiceBeside(GameObject* action) {
+  // The choices of a panel are its other buttons, in their order; Back and Close are no choice.
+  Transform* panel = action->transform()->parent();
+  if (!panel) return nullptr;
+  for (Transform* t : panel->children()) {
+    GameObject* go = t->gameObject();
+    if (go == action || go->name == "Back" || go->name == "Close") continue;
+    if (Button* b = ActiveButton(go); b && b->IsInteractable()) return go;
+  }
   return nullptr;
 }
 
@@ -182,6 +206,7 @@ void Bot::WorkMenus(double dt) {
   if (go && menuTime_ - candidateSince_ >= kReadTime && fingers_.Tap(go, kMenuFinger)) {
     tapCooldown_ = kTapGap;
     candidate_ = nullptr;
+    if (choosing_) choiceMade_ = true;
   }
 }
 

@@ -42,6 +42,7 @@ private:
   void EndLevel(bool finished, const std::string& why);
   void Stop();
   engine::GameObject* MenuButton(bool& locked);
+  static engine::GameObject* FirstChoiceBeside(engine::GameObject* action);
 
   std::string mode_;
   int firstLevel_, lastLevel_;
@@ -54,6 +55,8 @@ private:
   float levelTime_ = 0, lastProgress_ = 0;
   double menuTime_ = 0, tapCooldown_ = 0, candidateSince_ = 0;
   engine::GameObject* candidate_ = nullptr;
+  bool choosing_ = false;    ///< the button found is a panel's first choice, before its Action
+  bool choiceMade_ = false;  ///< that choice was tapped
   std::string firstError_;
   int sink_ = -1;
 };
