@@ -8,6 +8,8 @@ using engine::Vector2;
 
 namespace {
 
+constexpr float kJumpKickOdds = 0.03f;  // per frame, at a lone target in jumping range
+
 bool InControl(UNITSTATE s) {
   switch (s) {
     case UNITSTATE::HIT:
@@ -104,6 +106,13 @@ const SeenFighter* StreetFightBrain::PickTarget(const StreetFightView& v) {
   return best;
 }
 
+bool StreetFightBrain::Crowded(const StreetFightView& v, const SeenFighter& t) const {
+  // Another fighter on its feet anywhere on the screen: a jump at `t` would come down among them.
+  for (const SeenFighter& e : v.enemies)
+    if (e.id != t.id && e.state != UNITSTATE::KNOCKDOWN && e.state != UNITSTATE::KNOCKDOWNGROUNDED) return true;
+  return false;
+}
+
 void StreetFightBrain::Attack(const StreetFightView& v, const SeenFighter& t, StreetFightControls& c) {
   float dx = t.x - v.x, dz = t.z - v.z;
   int side = SideOf(dx);
@@ -113,7 +122,8 @@ void StreetFightBrain::Attack(const StreetFightView& v, const SeenFighter& t, St
   if (adx > far || adz > kReachDepth) {
     // A jump kick closes a gap on a target lined up in depth.
     bool jumpKick = !downed && adz < 0.3f && adx > 1.4f && adx < 2.3f && v.facing == side &&
-                    (v.state == UNITSTATE::IDLE || v.state == UNITSTATE::WALK) && rng_.Chance(0.03f * skill_);
+                    (v.state == UNITSTATE::IDLE || v.state == UNITSTATE::WALK) && !Crowded(v, t) &&
+                    rng_.Chance(kJumpKickOdds * skill_);
     if (jumpKick) {
       c.jump = true;
       kickAt_ = v.time + 0.15f;
@@ -206,9 +216,12 @@ StreetFightControls StreetFightBrain::Decide(const StreetFightView& v) {
   const SeenItem* item = nullptr;
   float itemDist = 7.0f;
   for (const SeenItem& i : v.items) {
-    bool want = i.weapon ? !v.carriesWeapon && nearest > 2.5f
-                         : float(v.health) < low * float(v.maxHealth) && nearest > 3.0f;
     float d = std::fabs(i.x - v.x) + std::fabs(i.z - v.z);
+    // Health when low and nobody is about, or at once when nearly out and it is nearer than
+    // the fighters.
+    bool critical = float(v.health) < 0.35f * float(v.maxHealth) && skill_ >= 0.5f && d < nearest;
+    bool want = i.weapon ? !v.carriesWeapon && nearest > 2.5f
+                         : (float(v.health) < low * float(v.maxHealth) && nearest > 3.0f) || critical;
     if (want && d < itemDist) {
       itemDist = d;
       item = &i;

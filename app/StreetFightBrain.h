@@ -62,6 +62,7 @@ private:
   const SeenFighter* PickTarget(const StreetFightView& v);
   /// The side (+1 right, -1 left) of a swing to block now, or 0.
   int Threat(const StreetFightView& v);
+  bool Crowded(const StreetFightView& v, const SeenFighter& t) const;
   void Attack(const StreetFightView& v, const SeenFighter& t, StreetFightControls& c);
   /// Call while pushing the stick somewhere: s for which the fighter has not moved.
   float BlockedFor(const StreetFightView& v);
