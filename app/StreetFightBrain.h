@@ -54,7 +54,7 @@ public:
   float skill() const { return skill_; }
 
   // Reach of the player's punches and kicks along x, and the depth within which they land.
-  static constexpr float kReachNear = 0.45f, kReachFar = 1.45f, kReachDepth = 0.45f;
+  static constexpr float kReachNear = 0.45f, kReachFar = 1.55f, kReachDepth = 0.45f;
   /// m from the middle of the street to where its back wall and its kerb stop a fighter.
   static constexpr float kStreetDepth = 1.9f;
 
