@@ -100,6 +100,8 @@ const SeenFighter* StreetFightBrain::PickTarget(const StreetFightView& v) {
   }
   if (best && best->id != target_) {
     target_ = best->id;
+    misses_ = 0;
+    pressedAt_ = -1.0f;
     aimOffset_ = rng_.Range(-aimSlack_, aimSlack_);
     chainLeft_ = 0;
   }
@@ -117,7 +119,16 @@ void StreetFightBrain::Attack(const StreetFightView& v, const SeenFighter& t, St
   float dx = t.x - v.x, dz = t.z - v.z;
   int side = SideOf(dx);
   bool downed = t.state == UNITSTATE::KNOCKDOWNGROUNDED;
-  float far = downed ? 1.3f : kReachFar;
+  // Blows started from the far reach that do not land (something in the way, a small enemy)
+  // make the bot step right in.
+  bool reached = t.state == UNITSTATE::HIT || t.state == UNITSTATE::GROUNDHIT || t.state == UNITSTATE::KNOCKDOWN ||
+                 t.state == UNITSTATE::DEFEND;
+  if (reached) misses_ = 0;
+  if (pressedAt_ >= 0.0f && (reached || v.time - pressedAt_ > 0.7f)) {
+    if (!reached) ++misses_;
+    pressedAt_ = -1.0f;
+  }
+  float far = downed ? 1.3f : misses_ >= 2 ? 1.0f : kReachFar;
   float adx = std::fabs(dx), adz = std::fabs(dz);
   if (adx > far || adz > kReachDepth) {
     // A jump kick closes a gap on a target lined up in depth.
@@ -160,6 +171,7 @@ void StreetFightBrain::Attack(const StreetFightView& v, const SeenFighter& t, St
   }
   --chainLeft_;
   nextPress_ = v.time + pressGap_ * rng_.Range(0.85f, 1.15f);
+  if (pressedAt_ < 0.0f) pressedAt_ = v.time;
 }
 
 float StreetFightBrain::BlockedFor(const StreetFightView& v) {

@@ -85,6 +85,8 @@ private:
   std::array<float, kMemory> swingSeen_{};
   std::array<bool, kMemory> willBlock_{};
   int target_ = -1;
+  int misses_ = 0;          ///< blows at the target in a row that did not reach it
+  float pressedAt_ = -1;    ///< time of the first blow not yet seen to land (<0: none)
   float aimOffset_ = 0;  ///< m, how far off the clumsy bot lines up with this target
   float defendUntil_ = -1;
   int defendSide_ = 0;

@@ -116,8 +116,10 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     // it): on along the wall, instead of standing there for ever out of everyone's reach.
     bool free = !WallSpotted();
     if (!free && moveDirection.x != 0.0f) {
+      // Along the wall: a wall the enemy already leans on (the probe's side touches it) is no
+      // wall ahead.
       moveDirection.z = 0.0f;
-      free = !WallSpotted();
+      free = !WallAlongTheWay();
     }
     if (IsGrounded() && free && !CliffSpotted()) {
       Move(Vec3::Normalized(moveDirection), walkSpeed);
@@ -168,6 +170,18 @@ bool EnemyActions::WallSpotted() {
   Vector3 centre = transform()->position() + (capsule ? capsule->center() : Vec3::zero) +
                    Vec3::Normalized(moveDirection) * lookaheadDistance;
   wallspotted = Physics::CheckSphere(centre, r, CollisionLayer, QueryTriggerInteraction::Ignore);
+  return wallspotted;
+}
+
+namespace {
+constexpr float kLean = 0.15f;  // m an enemy may lean into a wall it walks along
+}  // namespace
+
+bool EnemyActions::WallAlongTheWay() {
+  float r = capsule ? capsule->radius() : 0.0f;
+  Vector3 centre = transform()->position() + (capsule ? capsule->center() : Vec3::zero) +
+                   Vec3::Normalized(moveDirection) * (lookaheadDistance + kLean);
+  wallspotted = Physics::CheckSphere(centre, std::max(r - kLean, 0.01f), CollisionLayer, QueryTriggerInteraction::Ignore);
   return wallspotted;
 }
 
