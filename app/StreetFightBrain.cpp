@@ -215,10 +215,21 @@ StreetFightControls StreetFightBrain::Decide(const StreetFightView& v) {
   }
   kickAt_ = -1.0f;
 
-  if (int side = Threat(v)) {
-    c.defend = true;
-    if (v.facing != side) c.stick = Vector2(float(side), 0.0f);
-    return c;
+  // Blocking swing after swing of enemies taking turns gets nowhere: after a while of it the
+  // bot strikes back between them.
+  int side = Threat(v);
+  if (side == 0 || v.time < strikeUntil_) {
+    defendingSince_ = -1.0f;
+  } else {
+    if (defendingSince_ < 0.0f) defendingSince_ = v.time;
+    if (v.time - defendingSince_ > kLongestBlock && skill_ >= 0.5f) {
+      strikeUntil_ = v.time + 0.7f;
+      defendingSince_ = -1.0f;
+    } else {
+      c.defend = true;
+      if (v.facing != side) c.stick = Vector2(float(side), 0.0f);
+      return c;
+    }
   }
 
   // Items: a weapon when nobody is close, health when low.

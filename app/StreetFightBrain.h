@@ -89,6 +89,9 @@ private:
   float pressedAt_ = -1;    ///< time of the first blow not yet seen to land (<0: none)
   float aimOffset_ = 0;  ///< m, how far off the clumsy bot lines up with this target
   float defendUntil_ = -1;
+  float defendingSince_ = -1;  ///< start of the block under way (<0: none)
+  float strikeUntil_ = -1;     ///< end of a strike back between blocks
+  static constexpr float kLongestBlock = 2.0f;  ///< s of blocking before striking back
   int defendSide_ = 0;
   float nextPress_ = 0;
   int chainLeft_ = 0;
