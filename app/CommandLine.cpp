@@ -8,7 +8,7 @@ namespace app {
 const char* Usage() {
   return "usage: brawler [options]\n"
          "  --headless            run without a window or GL (fixed frame time)\n"
-         "  --scene NAME|INDEX    start scene (Splash, MainMenu, GamePlay, dev, or 0..2)\n"
+         "  --scene NAME|INDEX    start scene (Splash, MainMenu, GamePlay, dev, dev/NAME, or 0..2)\n"
          "  --frames N            run N frames, then exit\n"
          "  --seconds S           run S seconds of frames, then exit\n"
          "  --dt S                seconds per frame in headless runs (default 1/60)\n"

@@ -1,11 +1,22 @@
 #include "app/ObjectPaths.h"
 
 #include "engine/content/JsonFields.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace app {
 
 using namespace engine;
+
+namespace {
+/// "x", "y", "z", "w" (and "r", "g", "b", "a" of a colour) as an index into a vector's array.
+int VectorComponentIndex(const std::string& name) {
+  static const char* kNames[] = {"x", "y", "z", "w", "r", "g", "b", "a"};
+  for (int i = 0; i < 8; ++i)
+    if (name == kNames[i]) return i % 4;
+  return -1;
+}
+}  // namespace
 
 GameObject* FindByPath(const std::string& path) {
   std::string p = path;
@@ -49,17 +60,30 @@ nlohmann::ordered_json EvaluateWatch(const std::string& expr) {
     sub = field.substr(d + 1);
     field = field.substr(0, d);
   }
-  JsonWriter w(JsonWriter::Mode::Describe);
-  w.only = field;
-  c->VisitFields(w);
-  auto it = w.result.find(field);
-  if (it == w.result.end()) return nullptr;
-  nlohmann::json v = *it;
+  nlohmann::json v;
+  if (auto* t = dynamic_cast<Transform*>(c); t && field == "position") {
+    // World space, which the declared fields (local ones) do not give.
+    Vector3 p = t->position();
+    v = nlohmann::json{FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)};
+  } else {
+    JsonWriter w(JsonWriter::Mode::Describe);
+    w.only = field;
+    c->VisitFields(w);
+    auto it = w.result.find(field);
+    if (it == w.result.end()) return nullptr;
+    v = *it;
+  }
   while (!sub.empty()) {
     size_t d = sub.find('.');
     std::string part = sub.substr(0, d);
-    if (!v.is_object() || !v.contains(part)) return nullptr;
-    nlohmann::json next = v[part];
+    nlohmann::json next;
+    if (v.is_object() && v.contains(part)) {
+      next = v[part];
+    } else if (int i = VectorComponentIndex(part); v.is_array() && i >= 0 && size_t(i) < v.size()) {
+      next = v[size_t(i)];
+    } else {
+      return nullptr;
+    }
     v = next;
     sub = d == std::string::npos ? "" : sub.substr(d + 1);
   }

@@ -17,7 +17,8 @@ engine::GameObject* FindByPath(const std::string& path);
 engine::Component* FindComponent(const std::string& path, const std::string& type, std::string& error);
 
 /// A watched expression: PATH (active in hierarchy, or null when absent) or
-/// PATH:Component.field (the declared field as JSON; "a.b" goes into records).
+/// PATH:Component.field (the declared field as JSON; "a.b" goes into records, and ".x", ".y",
+/// ".z", ".w" pick a vector's component). PATH:Transform.position is the world position.
 nlohmann::ordered_json EvaluateWatch(const std::string& expr);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "app/Bot.h"
 #include "app/InputTimeline.h"
 #include "app/ObjectPaths.h"
+#include "app/ScenarioCheck.h"
 #include "app/Windowed.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
@@ -132,6 +134,17 @@ bool Runner::Setup(std::string& error) {
   SceneManager::deterministic = o_.headless;
   std::string scene = o_.scene.empty() ? "0" : o_.scene;
   if (scene == "dev") return SceneManager::LoadScenePathNow("dev", "scenes/dev/Dev.json", error);
+  // dev/NAME: a developer scene of content/scenes/dev/ by its plain name (no path in it).
+  if (scene.rfind("dev/", 0) == 0) {
+    std::string name = scene.substr(4);
+    bool plain = !name.empty();
+    for (char ch : name) plain &= std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+    if (!plain) {
+      error = "--scene dev/NAME takes a plain name of content/scenes/dev/ (letters, digits, _ and -), got \"" + name + "\"";
+      return false;
+    }
+    return SceneManager::LoadScenePathNow(scene, "scenes/dev/" + name + ".json", error);
+  }
   return SceneManager::LoadSceneNow(scene, error);
 }
 
@@ -212,32 +225,25 @@ int Runner::Finish(int code) {
   for (auto& c : checks_) {
     if (c.contains("watch")) {
       const Watch* w = nullptr;
-      for (auto& x : watches_)
-        if (x.expr == c["watch"].get<std::string>()) w = &x;
-      json last = w && w->seen ? json::parse(w->last.dump()) : json();
-      if (c.contains("final")) {
-        if (!SameValue(last, c["final"])) fail(c, "final value was " + last.dump());
-      } else if (c.contains("ever")) {
-        bool ever = false;
-        if (w)
-          for (auto& v : w->values) ever |= SameValue(json::parse(v.dump()), c["ever"]);
-        if (!ever) fail(c, "never took that value");
-      } else if (c.contains("never")) {
-        if (w)
-          for (auto& v : w->values)
-            if (SameValue(json::parse(v.dump()), c["never"])) {
-              fail(c, "took that value");
-              break;
-            }
-      } else {
-        fail(c, "a watch check needs \"final\", \"ever\" or \"never\"");
-      }
+      if (c["watch"].is_string())
+        for (auto& x : watches_)
+          if (x.expr == c["watch"].get<std::string>()) w = &x;
+      static const std::vector<ordered_json> kNone;
+      std::string why;
+      if (!CheckWatch(c, w ? w->values : kNone, why)) fail(c, why);
     } else if (c.contains("log")) {
       std::string text = c["log"].get<std::string>();
       std::string level = c.value("level", "");
       bool found = false;
       for (auto& l : logs_) found |= l.text.find(text) != std::string::npos && (level.empty() || l.level == level);
       if (!found) fail(c, "no such log line");
+    } else if (c.contains("no_log")) {
+      std::string text = c["no_log"].get<std::string>();
+      for (auto& l : logs_)
+        if (l.text.find(text) != std::string::npos) {
+          fail(c, "logged: " + l.text);
+          break;
+        }
     } else if (c.contains("no_log_level")) {
       std::string level = c["no_log_level"].get<std::string>();
       for (auto& l : logs_)

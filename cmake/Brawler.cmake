@@ -11,9 +11,14 @@ endif()
 # brawler_library(NAME SOURCES ... DEPS ...): a library of game or engine code.
 # Components register themselves from static initialisers, so the libraries are shared
 # (nothing is dropped at link time) and every program links all of them (see brawler_link).
+# The browser build links statically instead, keeping every object with --whole-archive.
 function(brawler_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} SHARED ${ARG_SOURCES})
+  if(EMSCRIPTEN)
+    add_library(${name} STATIC ${ARG_SOURCES})
+  else()
+    add_library(${name} SHARED ${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE brawler_warnings)
   set_property(GLOBAL APPEND PROPERTY BRAWLER_LIBRARIES ${name})
@@ -22,8 +27,12 @@ endfunction()
 # brawler_link(TARGET): links every brawler library into a program.
 function(brawler_link target)
   get_property(libs GLOBAL PROPERTY BRAWLER_LIBRARIES)
-  target_link_options(${target} PRIVATE -Wl,--no-as-needed)
-  target_link_libraries(${target} PRIVATE ${libs})
+  if(EMSCRIPTEN)
+    target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${libs} -Wl,--no-whole-archive)
+  else()
+    target_link_options(${target} PRIVATE -Wl,--no-as-needed)
+    target_link_libraries(${target} PRIVATE ${libs})
+  endif()
   target_link_libraries(${target} PRIVATE brawler_warnings)
 endfunction()
 

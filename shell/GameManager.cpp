@@ -22,9 +22,12 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnEnable() {
-  // Level start: pick the level, switch on its mode, then forget the flags that chose it.
+  // Level start: pick the level, switch on its mode, then forget the flags that chose it. A
+  // slow-motion effect cut short by the reload must not carry over into the new run.
+  engine::Time::timeScale = 1;
   InitializeLevelSettings();
   ConfigureGamePlayPanel();
+  isLevelFailed = false;
   isLevelComplete = false;
   isLevelRestart = false;
   isLevelNext = false;
@@ -64,6 +67,8 @@ void GameManager::ConfigureGamePlayPanel() {
 }
 
 void GameManager::OnLevelComplete() {
+  // A run ends once: a level lost is not won afterwards.
+  if (isLevelFailed) return;
   SetActive(CompletePanel, true);
   SetActive(CurrentGamePlayPanel, false);
   if (!isLevelComplete) {
@@ -74,6 +79,7 @@ void GameManager::OnLevelComplete() {
 }
 
 void GameManager::OnLevelFailed() {
+  isLevelFailed = true;
   SetActive(CurrentGamePlayPanel, false);
   SetActive(FailPanel, true);
 }

@@ -45,6 +45,8 @@ public:
   static inline bool isLevelRestart = false;
   /// The next level start is a next-level start.
   static inline bool isLevelNext = false;
+  /// The level run failed: nothing completes it any more.
+  bool isLevelFailed = false;
   /// True while the open-mode player's melee attack is active.
   bool IsPlayerAttacking = false;
   LoadingPanel loadingPanel;
@@ -57,7 +59,7 @@ public:
   void OnEnable() override;
   void OnDestroy() override;
 
-  /// Shows the complete panel, hides the controls, counts the completion once.
+  /// Shows the complete panel, hides the controls, counts the completion once; nothing after a fail.
   void OnLevelComplete();
   /// Hides the controls, shows the fail panel.
   void OnLevelFailed();

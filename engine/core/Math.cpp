@@ -38,6 +38,8 @@ float SmoothStep(float from, float to, float t) {
   return to * t + from * (1.0f - t);
 }
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt) {
+  // No time passed (a time scale of 0): nothing moves, and the velocity is not divided by 0.
+  if (!(dt > 0.0f)) return current;
   smoothTime = std::max(0.0001f, smoothTime);
   float omega = 2.0f / smoothTime;
   float x = omega * dt;

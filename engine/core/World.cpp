@@ -127,6 +127,7 @@ const std::vector<std::unique_ptr<Scene>>& World::scenes() { return S().scenes; 
 
 void World::UnloadSceneNow(Scene* sc) {
   State& s = S();
+  sc->isLoaded = false;  // what its objects' OnDestroy see: the scene is going, not a single object
   std::vector<GameObject*> roots;
   sc->GetRootGameObjects(roots);
   for (GameObject* r : roots) DestroyNow(r);

@@ -214,6 +214,7 @@ void Application::HandleEvent(const SDL_Event& e) {
           if (!runInBackground) SetReason(kFocusLost, true);
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // a browser tab that is no longer shown
           if (!runInBackground) SetReason(kMinimised, true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:

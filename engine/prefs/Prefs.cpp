@@ -76,6 +76,7 @@ struct Store {
   std::string path;
   bool failing = false;  // the last commit failed; its error line has been logged
   int failedCommits = 0;
+  unsigned long long commits = 0;  // successful commits to the file since start
 
   bool HasPending() const { return clearPending || !dirty.empty(); }
   ~Store();
@@ -140,6 +141,7 @@ bool Commit(Store& s, bool quiet) {
   s.failedCommits = 0;
   s.dirty.clear();
   s.clearPending = false;
+  ++s.commits;
   return true;
 }
 
@@ -484,6 +486,7 @@ void Prefs::DeleteAll() {
 
 void Prefs::Save() { Commit(S(), false); }
 void Prefs::EndFrame() { Commit(S(), false); }
+unsigned long long Prefs::CommitCount() { return S().commits; }
 
 nlohmann::json Prefs::ToJson() {
   nlohmann::json out = nlohmann::json::object();

@@ -43,6 +43,9 @@ public:
   /// A failed commit logs one error line (once until a commit succeeds again) and keeps the
   /// changes pending for the next EndFrame/Save.
   static void EndFrame();
+  /// How many commits have reached the file since start (a browser page copies the file to
+  /// its lasting storage after each).
+  static unsigned long long CommitCount();
 
   /// The whole store as one JSON object {key: value}; ints as integers, floats as numbers
   /// (written with the shortest digits that read back as the same float), strings as strings.

@@ -143,6 +143,12 @@ TEST_F(GamePlay, PauseSwitchesOnlyTheTwoPanels) {
   EXPECT_TRUE(Active(gm->BeatEmUpControls));
 }
 
+TEST_F(GamePlay, EveryLevelStartsAtNormalSpeed) {
+  Time::timeScale = 0.25f;  // a slow-motion state still running when the level was left
+  Start("", 0);
+  EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
 TEST_F(GamePlay, TheOverlayStaysItsLoadingTimeAndReachesAHundredPercentFirst) {
   GameManager* gm = Start("StreetFight", 0);
   gm->loadingPanel.LoadingTime = 3.0f;

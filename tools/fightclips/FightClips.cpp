@@ -16,41 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
-using Json = nlohmann::ordered_json;
+#include "ClipWriter.h"
+
+using namespace cliptool;
 
 namespace {
-
-struct V {
-  float x = 0, y = 0, z = 0;
-};
-using Pose = std::map<std::string, V>;
-
-struct Key {
-  float time;
-  Pose pose;
-  float hips = 1.0f;      // m, Hips height
-  float hipsZ = 0.0f;     // m, Hips forward offset
-};
-
-struct Event {
-  float time;
-  std::string fn;
-  std::string s;
-  float f = 0;
-};
-
-struct Clip {
-  std::string name;
-  float length;
-  bool loop;
-  std::vector<Key> keys;
-  std::vector<Event> events;
-};
-
-const char* const kBones[] = {"Hips", "Spine", "Chest", "Neck", "Head", "LeftShoulder", "LeftUpperArm",
-                              "LeftLowerArm", "LeftHand", "RightShoulder", "RightUpperArm", "RightLowerArm",
-                              "RightHand", "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", "LeftToes",
-                              "RightUpperLeg", "RightLowerLeg", "RightFoot", "RightToes"};
 
 // The fighting guard: fists up, knees soft, turned a little sideways.
 Pose Guard() {
@@ -61,60 +31,12 @@ Pose Guard() {
           {"RightLowerLeg", {16, 0, 0}},  {"RightFoot", {-6, 0, 0}}};
 }
 
-Pose With(Pose base, const Pose& over) {
-  for (auto& [k, v] : over) base[k] = v;
-  return base;
-}
-
 // Lying on the back, arms out.
 Pose Lying() {
   return {{"Hips", {-88, 0, 0}},         {"Spine", {0, 0, 0}},          {"Chest", {0, 0, 0}},
           {"Head", {10, 0, 0}},          {"LeftUpperArm", {0, 0, 60}},  {"LeftLowerArm", {-20, 0, 0}},
           {"RightUpperArm", {0, 0, -60}}, {"RightLowerArm", {-20, 0, 0}}, {"LeftUpperLeg", {-10, 0, -8}},
           {"LeftLowerLeg", {20, 0, 0}},  {"RightUpperLeg", {-20, 0, 8}}, {"RightLowerLeg", {35, 0, 0}}};
-}
-
-float R(float v) { return std::round(v * 10000.0f) / 10000.0f; }
-Json Vec(float x, float y, float z) { return Json::array({R(x), R(y), R(z)}); }
-
-Json ClipJson(const Clip& c) {
-  Json j;
-  j["type"] = "AnimationClip";
-  j["length"] = R(c.length);
-  j["loop"] = c.loop;
-  Json bones = Json::array();
-  Pose guard = Guard();
-  for (const char* b : kBones) {
-    Json times = Json::array(), rots = Json::array(), pos = Json::array();
-    bool moves = false;
-    for (const Key& k : c.keys) {
-      times.push_back(R(k.time));
-      V v;
-      if (auto it = k.pose.find(b); it != k.pose.end()) v = it->second;
-      rots.push_back(Vec(v.x, v.y, v.z));
-      if (v.x != 0 || v.y != 0 || v.z != 0) moves = true;
-      if (std::string(b) == "Hips") pos.push_back(Vec(0, k.hips, k.hipsZ));
-    }
-    if (!moves && std::string(b) != "Hips") continue;
-    Json bone;
-    bone["bone"] = b;
-    bone["times"] = times;
-    bone["rotations"] = rots;
-    if (std::string(b) == "Hips") bone["positions"] = pos;
-    bones.push_back(bone);
-  }
-  j["bones"] = bones;
-  Json events = Json::array();
-  for (const Event& e : c.events) {
-    Json ev;
-    ev["time"] = R(e.time);
-    ev["functionName"] = e.fn;
-    if (!e.s.empty()) ev["stringParameter"] = e.s;
-    if (e.f != 0) ev["floatParameter"] = R(e.f);
-    events.push_back(ev);
-  }
-  if (!events.empty()) j["events"] = events;
-  return j;
 }
 
 // An attack: guard, wind-up, impact, hold, back to guard; the hit test at the impact key and
@@ -245,20 +167,6 @@ std::vector<Clip> Clips() {
   return out;
 }
 
-Json Param(const char* name, const char* type) { return Json{{"name", name}, {"type", type}}; }
-Json Cond(const char* mode, const char* p, float threshold = 0) {
-  Json c{{"mode", mode}, {"parameter", p}};
-  if (threshold != 0) c["threshold"] = threshold;
-  return c;
-}
-Json To(const char* dest, Json conds, float duration = 0.05f, bool self = true) {
-  Json t{{"destination", dest}, {"conditions", conds}, {"duration", duration}};
-  if (!self) t["canTransitionToSelf"] = false;
-  return t;
-}
-Json Back(const char* dest, float exitTime = 0.9f, float duration = 0.1f) {
-  return Json{{"destination", dest}, {"hasExitTime", true}, {"exitTime", exitTime}, {"duration", duration}};
-}
 Json State(const std::string& name, const char* tag, Json transitions, bool notify = false) {
   Json s{{"name", name}, {"clip", "anim/fighter/" + name + ".json"}};
   if (*tag) s["tag"] = tag;
@@ -332,13 +240,6 @@ Json Controller(bool player) {
 
   Json layer{{"name", "Base Layer"}, {"entryState", "Locomotion"}, {"states", states}, {"anyStateTransitions", any}};
   return Json{{"type", "AnimatorController"}, {"parameters", params}, {"layers", Json::array({layer})}};
-}
-
-bool Write(const std::string& path, const Json& j) {
-  std::ofstream f(path);
-  if (!f) return false;
-  f << "// Written by tools/fightclips; change the key poses there.\n" << j.dump(1) << "\n";
-  return bool(f);
 }
 
 }  // namespace

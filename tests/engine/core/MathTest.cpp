@@ -26,3 +26,17 @@ TEST(Math, VectorAnglesAndProjections) {
   Vector3 v = Quat::Euler(0, 90, 0) * Vec3::forward;
   EXPECT_NEAR(v.x, 1.0f, 1e-6f) << "turning right about Y takes forward to +X";
 }
+
+TEST(Math, SmoothDampStandsStillWhenNoTimePasses) {
+  // A frame of zero length (time scale 0) at rest and on the move: no step, no NaN velocity.
+  for (float from : {2.0f, 1.0f}) {
+    float velocity = 0.5f;
+    float out = Mathf::SmoothDamp(from, 2.0f, velocity, 0.1f, Mathf::Infinity, 0.0f);
+    EXPECT_EQ(out, from);
+    EXPECT_EQ(velocity, 0.5f);
+  }
+  float velocity = 0.0f;
+  EXPECT_NEAR(Mathf::SmoothDamp(0.0f, 1.0f, velocity, 0.0f, Mathf::Infinity, 0.02f), 1.0f, 1e-3f)
+      << "no damping time: there at once";
+  EXPECT_TRUE(std::isfinite(velocity));
+}

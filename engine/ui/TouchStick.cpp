@@ -1,0 +1,91 @@
+#include "engine/ui/TouchStick.h"
+
+#include <cmath>
+
+#include "engine/input/VirtualInput.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(TouchStick)
+
+RectTransform* TouchStick::Ring() { return background ? background.get() : RectTransform::Find(gameObject()); }
+
+void TouchStick::OnEnable() {
+  finger_ = kNoFinger;
+  if (RectTransform* ring = Ring()) ringRest_ = ring->anchoredPosition();
+}
+
+void TouchStick::OnDisable() {
+  // A stick switched off under a thumb must not leave the character walking.
+  if (held()) Release();
+}
+
+void TouchStick::OnPointerDown(PointerEventData& e) {
+  if (held()) return;
+  finger_ = e.pointerId;
+  RectTransform* ring = Ring();
+  if (floating && ring && ring != RectTransform::Find(gameObject())) {
+    Vector3 world;
+    if (RectTransform* parent = ring->parentRectTransform();
+        parent && RectTransformUtility::ScreenPointToWorldPointInRectangle(parent, e.position, world)) {
+      ringRest_ = ring->anchoredPosition();
+      // The ring's centre (not its pivot) goes under the thumb, kept whole inside the stick's
+      // area: a thumb landing at the screen's edge gets a ring it can see.
+      Rect r = ring->rect();
+      Vector2 local = Vector2(parent->transform()->InverseTransformPoint(world));
+      Rect area = parent->rect();
+      Vector2 half = r.size() * 0.5f;
+      if (area.width > r.width) local.x = Mathf::Clamp(local.x, area.xMin() + half.x, area.xMax() - half.x);
+      if (area.height > r.height) local.y = Mathf::Clamp(local.y, area.yMin() + half.y, area.yMax() - half.y);
+      Vector3 centreOffset = ring->transform()->TransformVector(Vector3(r.center(), 0.0f));
+      ring->transform()->SetPosition(parent->transform()->TransformPoint(Vector3(local, 0.0f)) - centreOffset);
+    }
+  }
+  Steer(e.position);
+}
+
+void TouchStick::OnInitializePotentialDrag(PointerEventData& e) {
+  // The smallest push steers: no drag threshold.
+  if (e.pointerId == finger_ || !held()) e.useDragThreshold = false;
+}
+
+void TouchStick::OnDrag(PointerEventData& e) {
+  if (e.pointerId == finger_) Steer(e.position);
+}
+
+void TouchStick::OnPointerUp(PointerEventData& e) {
+  if (e.pointerId == finger_) Release();
+}
+
+void TouchStick::Steer(Vector2 screenPoint) {
+  RectTransform* ring = Ring();
+  Vector2 local;
+  if (!ring || !RectTransformUtility::ScreenPointToLocalPointInRectangle(ring, screenPoint, local)) return;
+  Vector2 offset = local - ring->rect().center();
+  float len = glm::length(offset);
+  if (len > radius && len > 0.0f) offset *= radius / len;
+  // Under the rest zone an axis is rounding noise of the screen to canvas conversion: a thumb
+  // resting on the centre is no push, and a push along one axis stays exactly on it.
+  Vector2 push = offset;
+  if (std::fabs(push.x) < restZone) push.x = 0.0f;
+  if (std::fabs(push.y) < restZone) push.y = 0.0f;
+  if (handle) handle->SetAnchoredPosition(offset);
+  Write(radius > 0.0f ? push / radius : Vector2(0.0f));
+}
+
+void TouchStick::Release() {
+  finger_ = kNoFinger;
+  if (handle) handle->SetAnchoredPosition(Vector2(0.0f));
+  RectTransform* ring = Ring();
+  if (floating && ring && ring != RectTransform::Find(gameObject())) ring->SetAnchoredPosition(ringRest_);
+  Write(Vector2(0.0f));
+}
+
+void TouchStick::Write(Vector2 v) {
+  value_ = v;
+  if (!horizontalAxis.empty()) VirtualInput::SetAxis(horizontalAxis, v.x);
+  if (!verticalAxis.empty()) VirtualInput::SetAxis(verticalAxis, v.y);
+}
+
+}  // namespace engine

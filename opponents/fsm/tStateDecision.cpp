@@ -1,0 +1,32 @@
+#include "opponents/fsm/tStateDecision.h"
+
+#include <map>
+
+#include "opponents/fsm/tFSMTimers.h"
+
+namespace Tarnell::tCharacterController::AI::FSMBehaviour {
+
+namespace {
+std::map<std::string, tStateDecisions::Factory, std::less<>>& Factories() {
+  static std::map<std::string, tStateDecisions::Factory, std::less<>> f;
+  return f;
+}
+}  // namespace
+
+void tStateDecisions::Register(const char* typeName, Factory f) { Factories()[typeName] = f; }
+
+std::shared_ptr<tStateDecision> tStateDecisions::Create(std::string_view typeName) {
+  auto it = Factories().find(typeName);
+  return it == Factories().end() ? nullptr : it->second();
+}
+
+bool tStateDecision::InTimer(tIFSMBehaviourController* fsm, float compareTimer, std::string_view timerTag) {
+  return FSMBehaviour::InTimer(fsm, compareTimer, timerTag.empty() ? std::string_view(Name) : timerTag);
+}
+
+bool tStateDecision::InRandomTimer(tIFSMBehaviourController* fsm, float minTimer, float maxTimer,
+                                   std::string_view timerTag) {
+  return FSMBehaviour::InRandomTimer(fsm, minTimer, maxTimer, timerTag.empty() ? std::string_view(Name) : timerTag);
+}
+
+}  // namespace Tarnell::tCharacterController::AI::FSMBehaviour

@@ -1,0 +1,3 @@
+#include "opponents/skAIMotor.h"
+
+REGISTER_COMPONENT(com::skelmor::games::skAIMotor)

@@ -1,0 +1,3 @@
+#include "FakeControlAI.h"
+
+REGISTER_COMPONENT(opponents_testing::FakeControlAI)

@@ -1,0 +1,84 @@
+// The open-mode player in the gameplay scene: the yard starts clean, a death hides the player and
+// fails the level, and the fail panel's Restart replays it.
+#include <gtest/gtest.h>
+
+#include "character/tThirdPersonController.h"
+#include "engine/content/Assets.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "shell/CustomPlayerManager.h"
+#include "shell/GameManager.h"
+
+using namespace engine;
+
+namespace {
+
+class OpenModePlayer : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Engine::Reset();
+    Assets::Clear();
+    SceneManager::Reset();
+    SceneManager::deterministic = true;
+    Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
+    Prefs::DeleteAll();
+    GameManager::isLevelComplete = GameManager::isLevelNext = GameManager::isLevelRestart = false;
+    Debug::SetEcho(false);
+  }
+  GameManager* Start() {
+    Prefs::SetString("SelectedMode", "OpenMode");
+    Prefs::SetInt("SelectedLevel", 0);
+    std::string error;
+    EXPECT_TRUE(SceneManager::LoadSceneNow("GamePlay", error)) << error;
+    return GameManager::Instance;
+  }
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::Frame(1.0f / 60.0f);
+  }
+  static com::skelmor::games::skThirdPersonController* Controller(GameManager* gm) {
+    return gm->Player->GetComponent<com::skelmor::games::skThirdPersonController>();
+  }
+};
+
+TEST_F(OpenModePlayer, TheYardPlaysWithoutErrors) {
+  LogCapture log;
+  GameManager* gm = Start();
+  Frames(120);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  for (auto& l : log.lines())
+    if (l.level != LogLevel::Info) ADD_FAILURE() << l.text;
+  ASSERT_TRUE(gm->Player);
+  EXPECT_TRUE(gm->Player->activeInHierarchy());
+  auto* cc = Controller(gm);
+  ASSERT_NE(cc, nullptr);
+  EXPECT_TRUE(cc->isGrounded());
+  EXPECT_FLOAT_EQ(cc->currentHealth(), 100);
+  EXPECT_NE(gm->Player->GetComponent<CustomPlayerManager>(), nullptr);
+}
+
+TEST_F(OpenModePlayer, DeathHidesThePlayerFailsTheLevelAndRestartReplaysIt) {
+  GameManager* gm = Start();
+  Frames(30);
+  Controller(gm)->TakeDamage(Tarnell::tDamage(500));
+  EXPECT_FALSE(gm->Player->activeSelf());
+  EXPECT_TRUE(gm->FailPanel->activeSelf());
+  EXPECT_FALSE(gm->OpenModeControl->activeSelf());
+  EXPECT_EQ(Prefs::GetInt("OpenModeLevel"), 0);  // nothing is stored for a failure
+
+  Ref<GameManager> old(gm);
+  gm->OnTapRestart();
+  for (int i = 0; i < 600 && old; ++i) Engine::Frame(1.0f / 60.0f);
+  ASSERT_FALSE(old);
+  GameManager* again = GameManager::Instance;
+  ASSERT_NE(again, nullptr);
+  Frames(10);
+  EXPECT_EQ(again->currentLevel, 0);
+  EXPECT_TRUE(again->Player->activeInHierarchy());
+  EXPECT_FALSE(again->FailPanel->activeSelf());
+  EXPECT_FLOAT_EQ(Controller(again)->currentHealth(), 100);
+}
+
+}  // namespace

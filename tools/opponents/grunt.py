@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Writes content/prefabs/opponents/Grunt.json: the open-mode grunt, a mannequin body in the grunt's
+own colours (meshes only: the body is one capsule) with a rigid body, a navigation agent, the AI
+controller and its behaviour graph, and the level glue.
+
+  python3 tools/opponents/grunt.py content
+"""
+import json
+import os
+import re
+import sys
+
+SHIRT = [0.55, 0.16, 0.12]     # the mannequin's white shirt
+TROUSERS = [0.33, 0.3, 0.2]    # its blue trousers
+PHYSICS = ("Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "CharacterJoint")
+PLAYER_LAYER = 8
+ENEMY_LAYER = 9
+
+
+def load(path):
+    with open(path) as f:
+        text = re.sub(r"^\s*//.*$", "", f.read(), flags=re.M)
+    return json.loads(text)
+
+
+def recolour(node):
+    comps = [c for c in node.get("components", []) if c["type"] not in PHYSICS]
+    for c in comps:
+        if c["type"] == "MeshRenderer" and "color" in c:
+            col = [round(v, 2) for v in c["color"][:3]]
+            if col == [0.95, 0.95, 0.95]:
+                c["color"] = SHIRT
+            elif col == [0.12, 0.25, 0.6]:
+                c["color"] = TROUSERS
+    if comps:
+        node["components"] = comps
+    else:
+        node.pop("components", None)
+    node.pop("id", None)
+    for child in node.get("children", []):
+        recolour(child)
+
+
+def grunt(mannequin):
+    body = mannequin
+    body["name"] = "Graphics"
+    body.pop("components", None)  # the animator sits on the grunt itself, where its motor finds it
+    for child in body.get("children", []):
+        recolour(child)
+    return {
+        "name": "Grunt",
+        "tag": "Enemy",
+        "layer": ENEMY_LAYER,
+        "components": [
+            {"type": "Animator", "runtimeAnimatorController": "anim/opponents/GruntController.json"},
+            {"type": "Rigidbody", "mass": 60, "constraints": 112},
+            {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
+            {"type": "NavMeshAgent", "radius": 0.3, "height": 1.8, "speed": 3, "acceleration": 12},
+            {"type": "skControlAI", "_maxHealth": 60, "_detectLayer": {"value": 1 << PLAYER_LAYER},
+             "_detectTags": ["Player"], "_obstacles": {"value": 1}, "_randomWaypoint": False,
+             "startUsingNearWayPoint": True, "disableAgentOnStart": False,
+             "freeSpeed": {"rotationSpeed": 8, "walkSpeed": 1.6, "runningSpeed": 3.2, "sprintSpeed": 4,
+                           "crouchSpeed": 1.6}},
+            {"type": "tFSMBehaviourController", "_fsmBehaviour": "ai/GruntPatrolChase.json"},
+            {"type": "CustomEnemyManager", "IsMelee": True},
+        ],
+        "children": [body],
+    }
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else "content"
+    out = grunt(load(os.path.join(root, "prefabs/Mannequin.json")))
+    path = os.path.join(root, "prefabs/opponents/Grunt.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write("// The open-mode grunt. Written by tools/opponents/grunt.py.\n")
+        f.write(json.dumps(out, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()
