@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "app/StreetFightBot.h"
 #include "engine/core/Debug.h"
@@ -37,6 +38,18 @@ std::unique_ptr<ModeBot> MakeModeBot(const std::string& mode, float skill, uint6
 Bot::Bot(const Options& o)
     : mode_(o.botMode), firstLevel_(o.botFirstLevel), lastLevel_(o.botLastLevel) {
   play_ = MakeModeBot(mode_, float(o.botSkill), o.seed, fingers_);
+  if (!o.botRecord.empty()) {
+    record_.open(o.botRecord, std::ios::binary);
+    if (!record_) Debug::LogError("bot: cannot write " + o.botRecord);
+    // Each touch at the time of the frame it goes into, as a timeline replays it.
+    fingers_.SetRecorder([this](int id, const char* phase, float x, float y) {
+      char line[160];
+      std::snprintf(line, sizeof line,
+                    "{\"t\": %.9f, \"touch\": {\"id\": %d, \"phase\": \"%s\", \"x\": %.3f, \"y\": %.3f}}\n", clock_,
+                    id, phase, double(x), double(y));
+      record_ << line;
+    });
+  }
   sink_ = Debug::AddSink([this](LogLevel level, std::string_view text) {
     if (level == LogLevel::Error && firstError_.empty()) firstError_ = std::string(text);
   });
@@ -52,6 +65,7 @@ Bot::~Bot() {
 }
 
 void Bot::BeforeFrame(double dt) {
+  clock_ += dt;
   if (phase_ == Phase::Done) return;
   fingers_.BeginFrame();
   if (!firstError_.empty()) {

@@ -6,6 +6,7 @@
 /// Per level it prints one line on standard output:
 ///   bot-level MODE LEVEL finished|stopped SECONDS HEALTH/MAX WHY
 /// (SECONDS of play; WHY is "complete", "died", "no progress for 60 s: ...", "error: ...", ...).
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,8 @@ private:
   bool choiceMade_ = false;  ///< that choice was tapped
   std::string firstError_;
   int sink_ = -1;
+  double clock_ = 0;        ///< s: the end of the coming frame
+  std::ofstream record_;    ///< --bot-record
 };
 
 }  // namespace app

@@ -17,11 +17,13 @@ constexpr int kFirstId = 60;
 // Reference-canvas pixels the stick thumb moves from the centre: past the knob's reach.
 constexpr float kStickPush = 120.0f;
 
-void Inject(int f, const char* phase, float x, float y) {
+}  // namespace
+
+void BotFingers::Inject(int f, const char* phase, float x, float y) {
   std::string error;
   if (!InjectTouch(kFirstId + f, phase, x, y, error)) Debug::LogError("bot: " + error);
+  if (recorder_) recorder_(kFirstId + f, phase, x, y);
 }
-}  // namespace
 
 bool BotFingers::CentreOf(GameObject* go, float& x, float& y) {
   Vector2 at;

@@ -2,6 +2,7 @@
 /// The bot's fingers on the touch screen: taps, held presses and a stick thumb on user-interface
 /// objects, all through the scripted-input path (InputInjection) a timeline uses.
 #include <array>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 
@@ -21,6 +22,8 @@ public:
   /// a zero direction lifts it.
   void Stick(engine::GameObject* go, int finger, engine::Vector2 dir);
   void LiftAll();
+  /// Called with every touch the fingers make (touch id, "down"/"move"/"up", reference pixels).
+  void SetRecorder(std::function<void(int, const char*, float, float)> r) { recorder_ = std::move(r); }
   bool IsDown(int finger) const { return Valid(finger) && fingers_[size_t(finger)].down; }
 
   static constexpr int kFingers = 8;
@@ -37,7 +40,9 @@ private:
   void Press(int f, float x, float y);
   void Move(int f, float x, float y);
   void Lift(int f);
+  void Inject(int f, const char* phase, float x, float y);
   std::array<Finger, kFingers> fingers_{};
+  std::function<void(int, const char*, float, float)> recorder_;
 };
 
 }  // namespace app

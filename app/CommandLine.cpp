@@ -26,6 +26,7 @@ const char* Usage() {
          "  --bot-mode MODE       the mode it picks (default StreetFight)\n"
          "  --bot-levels A[-B]    the level it picks and the last it plays on to (default 0-4)\n"
          "  --bot-skill S         0 (clumsy) .. 1 (good), or clumsy, fair, good (default good)\n"
+         "  --bot-record FILE     write the bot's touches as an --input timeline\n"
          "  --offline             no network reachability\n"
          "  --content DIR         content folder\n"
          "  --size WxH            window size (default 1280x720)\n"
@@ -124,6 +125,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         return error = "--bot-levels needs A or A-B with 0 <= A <= B, got " + v, false;
       o.botFirstLevel = int(first);
       o.botLastLevel = int(last);
+    } else if (a == "--bot-record") {
+      if (!value(o.botRecord)) return false;
     } else if (a == "--bot-skill") {
       if (!value(v)) return false;
       if (v == "clumsy") o.botSkill = 0.0;

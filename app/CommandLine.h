@@ -32,6 +32,7 @@ struct Options {
   std::string botMode = "StreetFight";
   int botFirstLevel = 0, botLastLevel = 4;
   double botSkill = 1.0;             ///< 0 clumsy .. 1 good
+  std::string botRecord;             ///< --bot-record FILE: the bot's touches as an input timeline
   std::vector<std::string> extra;  ///< switches for subsystems (e.g. --ads-fill), passed through
   bool help = false;
 };

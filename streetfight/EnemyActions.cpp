@@ -325,9 +325,9 @@ Routine EnemyActions::KnockDownSequence(Ref<GameObject> inflictor) {
   TurnToDir(dir);
   AnimTrigger("KnockDown_Up");
 
-  // The launch lasts until the body leaves the ground, but no longer than a short moment: the
-  // ground test also touches walls, and an enemy launched against one (an area's closed side)
-  // would be pushed on until it passed through it, out of the player's reach.
+  // The launch lasts until the body leaves the ground, but not for ever: the ground test also
+  // touches walls, and an enemy launched against one (an area's closed side) was pushed on until
+  // it passed through it, out of the player's reach.
   for (float launched = 0.0f; IsGrounded() && launched < kLaunchTime; launched += Time::fixedDeltaTime) {
     SetVelocity(Vector3(KnockbackForce * -float(Dir(dir)), KnockdownUpForce, 0.0f));
     co_await Wait::FixedStep();
