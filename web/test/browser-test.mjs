@@ -227,7 +227,7 @@ async function main() {
   await shoot('web-menu');
   await tapWhenShown('the menu', ['MenuUI/MainMenuPanel/Play'], 30);
   await tapWhenShown('street-fight mode', ['MenuUI/ModeSelectionPanel/StreetFight'], 30);
-  await tapWhenShown('a fighter', ['MenuUI/FighterSelectionPanel/Select', 'MenuUI/CharacterSelectionPanel/Select'], 4, true);
+  await tapWhenShown('a fighter', ['MenuUI/FighterSelection/Action'], 6, true);  // the free first fighter
   await tapWhenShown('level 0', ['MenuUI/LevelSelectionPanel/Level0'], 30);
   await waitFor('street-fight level 0', async () => (await watch('BeatEmUpMode/Level0')) === true, 60);
   await sleep(500);
