@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 #if __has_include("shell/GameManager.h")
 #include "shell/GameManager.h"
@@ -27,6 +28,12 @@ void SetPlayerAttacking(bool value) {
 #else
   (void)value;
 #endif
+}
+/// A finger on the screen presses the simulated Mouse0 too: in the frame before the device
+/// switches to the touch controls that press is not the player's click.
+bool FingerAsMouse(const GenericInput& in) {
+  return in.inputDevice() == InputDevice::MouseKeyboard && in.buttonName().starts_with("Mouse") &&
+         engine::Input::touchCount() > 0;
 }
 }  // namespace
 
@@ -164,7 +171,7 @@ bool tMeleeCombatInput::RollConditions() const {
 // ---------------------------------------------------------------- attacks and block
 
 void tMeleeCombatInput::MeleeWeakAttackInput() {
-  if (cc->animator() && weakAttackInput.GetButtonDown()) TriggerWeakAttack();
+  if (cc->animator() && !FingerAsMouse(weakAttackInput) && weakAttackInput.GetButtonDown()) TriggerWeakAttack();
 }
 
 void tMeleeCombatInput::TriggerWeakAttack() {
@@ -177,7 +184,7 @@ void tMeleeCombatInput::TriggerWeakAttack() {
 }
 
 void tMeleeCombatInput::MeleeStrongAttackInput() {
-  if (!cc->animator() || !strongAttackInput.GetButtonDown()) return;
+  if (!cc->animator() || FingerAsMouse(strongAttackInput) || !strongAttackInput.GetButtonDown()) return;
   tMelee::tMeleeWeapon* w = manager() ? meleeManager->CurrentActiveAttackWeapon() : nullptr;
   if (w && w->useStrongAttack) TriggerStrongAttack();
 }
@@ -193,7 +200,7 @@ void tMeleeCombatInput::TriggerStrongAttack() {
 
 void tMeleeCombatInput::BlockingInput() {
   if (!cc->animator()) return;
-  _isBlocking = blockInput.GetButton() && cc->currentStamina > 0 && !cc->customAction && !isAttacking();
+  _isBlocking = !FingerAsMouse(blockInput) && blockInput.GetButton() && cc->currentStamina > 0 && !cc->customAction && !isAttacking();
 }
 
 void tMeleeCombatInput::ResetAttackTriggers() {

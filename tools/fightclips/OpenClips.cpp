@@ -201,6 +201,8 @@ Json Blend(const char* name, const char* parameter, std::vector<std::pair<const 
 
 Json Arr(std::initializer_list<Json> items) { return Json(items); }
 
+Json RecoilTo(const char* state, bool blocking);
+
 // The damage window of an attack state: `parts` strike from `start` to `end` of the state.
 Json Window(const char* part, float start, float end, const char* name, int multiplier = 0, bool reset = false) {
   Json w{{"type", "tMeleeAttackControl"}, {"startDamage", start}, {"endDamage", end}, {"damageType", name},
@@ -230,12 +232,24 @@ void FightStates(Json& states, Json& any) {
                              Tags({"LockMovement"})));
   states.push_back(ClipState("BlockHit", Arr({Back("Block", 0.85f, 0.1f)}), Tags({"LockMovement", "LockRotation"})));
   states.push_back(ClipState("Recoil", Arr({Back("Locomotion", 0.85f, 0.1f)}), Tags({"LockMovement", "LockRotation"})));
-  any.push_back(To("BlockHit", Arr({Cond("If", "TriggerRecoil"), Cond("If", "IsBlocking"), Cond("IfNot", "isDead")}), 0.05f));
-  any.push_back(To("Recoil", Arr({Cond("If", "TriggerRecoil"), Cond("IfNot", "IsBlocking"), Cond("IfNot", "isDead")}), 0.05f));
+  // A recoil (a parried attack, a blocked hit) comes from standing and fighting states only: a
+  // landing that hurts plays its own landing.
+  for (Json& st : states) {
+    std::string name = st["name"];
+    if (name == "Block") st["transitions"].insert(st["transitions"].begin(), RecoilTo("BlockHit", true));
+    if (st.value("tag", "") == "Attack") st["transitions"].insert(st["transitions"].begin(), RecoilTo("Recoil", false));
+  }
+  (void)any;
+}
+
+Json RecoilTo(const char* state, bool blocking) {
+  return To(state, Arr({Cond("If", "TriggerRecoil"), Cond(blocking ? "If" : "IfNot", "IsBlocking"), Cond("IfNot", "isDead")}),
+            0.05f);
 }
 
 // Into the fight from a standing state.
 void FightEntries(Json& transitions) {
+  transitions.push_back(RecoilTo("Recoil", false));
   transitions.push_back(To("Punch", Arr({Cond("If", "WeakAttack")}), 0.05f));
   transitions.push_back(To("StrongPunch", Arr({Cond("If", "StrongAttack")}), 0.05f));
   transitions.push_back(To("Block", Arr({Cond("If", "IsBlocking")}), 0.1f));
