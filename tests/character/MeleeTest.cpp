@@ -16,6 +16,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -478,6 +479,23 @@ TEST_F(Melee, StrongAttackFiresOnlyWithAnEquippedWeaponThatAllowsIt) {
     Frame();
     EXPECT_EQ(cc->animator()->GetCurrentAnimatorStateInfo(0).IsName("StrongPunch"), k.fires);
   }
+}
+
+TEST_F(Melee, AFingerOnTheScreenIsNotAMouseClickButTheMouseStillPunches) {
+  MeleePlayer();
+  Frames(0.2f);
+  ASSERT_EQ(tInput::instance()->inputDevice(), InputDevice::MouseKeyboard);
+  Input::InjectTouch(0, TouchPhase::Began, {300, 700});  // the first touch: Mouse0 is pressed with it
+  Frame();
+  Input::InjectTouch(0, TouchPhase::Ended, {300, 700});
+  Frames(0.1f);
+  EXPECT_FALSE(cc->animator()->GetCurrentAnimatorStateInfo(0).IsName("Punch"));
+  tInput::instance()->SetInputDevice(InputDevice::MouseKeyboard);
+  Input::InjectMouseButton(0, true);
+  Frame();
+  Input::InjectMouseButton(0, false);
+  Frames(0.1f);
+  EXPECT_TRUE(cc->animator()->GetCurrentAnimatorStateInfo(0).IsName("Punch"));
 }
 
 TEST_F(Melee, WhileAttackingSprintJumpAndRollAreRefused) {
