@@ -1,12 +1,15 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
+#include "app/Bot.h"
 #include "app/InputTimeline.h"
 #include "app/ObjectPaths.h"
 #include "app/ScenarioCheck.h"
@@ -54,6 +57,9 @@ bool SameValue(const json& a, const json& b) {
 }
 }  // namespace
 
+Runner::Runner(Options options) : o_(std::move(options)) {}
+Runner::~Runner() = default;
+
 void Runner::SetScenario(std::string name, std::vector<std::string> timeline, int firstLine,
                          std::vector<json> checks) {
   scenarioName_ = std::move(name);
@@ -87,7 +93,14 @@ bool Runner::Setup(std::string& error) {
     error = adError;
     return false;
   }
-  AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>());
+  // The overlay waits for the player's taps (a scenario taps by path) unless the command line asks
+  // for the stand-in player (`--ads-autoclose`, `--consent-answer`), headless or in a window.
+  const AdNetworkSettings& ads = AdNetwork::settings();
+  auto asked = [&](const char* flag) { return std::find(o_.extra.begin(), o_.extra.end(), flag) != o_.extra.end(); };
+  float autoClose = asked("--ads-autoclose") ? ads.overlay.autoClose : -1.0f;
+  std::string answer = asked("--consent-answer") ? ads.consent.answer : std::string();
+  AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>(ads.overlay.screenWidthDp,
+                                                          AdAutoPlayer(autoClose, answer, ads.consent.answerAfter)));
   Random::InitState(o_.seed);
   Debug::SetEchoLevel(LogLevel::Warning);
   sink_ = Debug::AddSink([this](LogLevel l, std::string_view text) {
@@ -122,12 +135,12 @@ bool Runner::Setup(std::string& error) {
   for (auto& [k, v] : o_.prefStrings) Prefs::SetString(k, v);
   Prefs::Save();
 
-  for (auto& w : o_.watches) watches_.push_back(Watch{w, nullptr, false, {}});
+  for (auto& w : o_.watches) watches_.push_back(Watch{w, nullptr, false, {}, {}});
   for (auto& c : checks_)
     if (c.contains("watch") && c["watch"].is_string()) {
       bool have = false;
       for (auto& w : watches_) have |= w.expr == c["watch"].get<std::string>();
-      if (!have) watches_.push_back(Watch{c["watch"].get<std::string>(), nullptr, false, {}});
+      if (!have) watches_.push_back(Watch{c["watch"].get<std::string>(), nullptr, false, {}, {}});
     }
 
   if (!scenarioTimeline_.empty()) {
@@ -136,6 +149,7 @@ bool Runner::Setup(std::string& error) {
     if (!g_timeline.Load(o_.inputFile, error)) return false;
   }
 
+  if (o_.bot) bot_ = std::make_unique<Bot>(o_);
   SceneManager::deterministic = o_.headless;
   std::string scene = o_.scene.empty() ? "0" : o_.scene;
   if (scene == "dev") return SceneManager::LoadScenePathNow("dev", "scenes/dev/Dev.json", error);
@@ -160,6 +174,7 @@ void Runner::AfterFrame() {
       w.seen = true;
       w.last = v;
       w.values.push_back(v);
+      w.frames.push_back(Time::frameCount);
       ordered_json body;
       body["watch"] = {{"expr", w.expr}, {"value", v}};
       TraceLine(body);
@@ -168,12 +183,13 @@ void Runner::AfterFrame() {
 }
 
 int Runner::RunHeadless() {
-  long frames = 600;  // ten seconds unless told
+  long frames = bot_ ? LONG_MAX : 600;  // ten seconds (or the bot's whole run) unless told
   if (o_.frames) frames = *o_.frames;
   else if (o_.seconds) frames = long(std::ceil(*o_.seconds / o_.dt - 1e-9));
   AfterFrame();
   for (long i = 0; i < frames && !Engine::quitRequested; ++i) {
     g_timeline.ApplyDue(double(i + 1) * o_.dt);
+    if (bot_) bot_->BeforeFrame(o_.dt);
     Engine::Frame(float(o_.dt));
     AfterFrame();
   }
@@ -187,13 +203,25 @@ int Runner::RunWindowed() {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  int code = loop.Run(o_, [this](double t) { g_timeline.ApplyDue(t); }, [this] { AfterFrame(); });
+  double last = 0.0;
+  int code = loop.Run(
+      o_,
+      [this, &last](double t) {
+        g_timeline.ApplyDue(t);
+        if (bot_) bot_->BeforeFrame(t - last);
+        last = t;
+      },
+      [this] { AfterFrame(); });
   loop.Close();
   return code;
 }
 
 int Runner::Finish(int code) {
   Engine::Quit();
+  if (bot_) {
+    if (code == 0) code = bot_->ExitCode();
+    bot_.reset();
+  }
   if (o_.printPrefs) std::cout << Prefs::ToJson().dump() << std::endl;
   json store = Prefs::ToJson();
   Prefs::Close();
@@ -220,6 +248,24 @@ int Runner::Finish(int code) {
       if (c["watch"].is_string())
         for (auto& x : watches_)
           if (x.expr == c["watch"].get<std::string>()) w = &x;
+      if (c.contains("steady")) {
+        // No change between two moments of the run (seconds of frames, so a pause counts).
+        if (!c["steady"].is_array() || c["steady"].size() != 2 || !c["steady"][0].is_number() ||
+            !c["steady"][1].is_number()) {
+          fail(c, "\"steady\" needs [from, to] in seconds");
+          continue;
+        }
+        double from = c["steady"][0].get<double>(), to = c["steady"][1].get<double>();
+        if (w)
+          for (size_t i = 0; i < w->frames.size(); ++i) {
+            double at = w->frames[i] * o_.dt;
+            if (at > from + 1e-9 && at <= to + 1e-9) {
+              fail(c, "changed to " + w->values[i].dump() + " at " + std::to_string(at) + " s");
+              break;
+            }
+          }
+        continue;
+      }
       static const std::vector<ordered_json> kNone;
       std::string why;
       if (!CheckWatch(c, w ? w->values : kNone, why)) fail(c, why);
