@@ -53,8 +53,6 @@ public:
 private:
   void Build();
   void Refresh(const engine::PlayerOptions& o);
-  engine::Slider* MakeSlider(const char* name, const char* label, engine::Vector2 at);
-  engine::Button* MakeButton(const char* name, const char* label, engine::Vector2 at, engine::Vector2 size);
   void SetLabel(const char* button, const std::string& text);
 
   engine::Ref<engine::Slider> music_;

@@ -62,15 +62,29 @@ void TouchLayout::OnEnable() {
     Load();
     Apply();
   });
+  stored_ = Stored().AddListener([this](const std::string& name) {
+    if (name != layoutName) return;
+    Load();
+    Apply();
+  });
   Load();
   Apply();
 }
 
-void TouchLayout::OnDisable() { GameOptions::Changed().RemoveListener(optionsChanged_); }
+void TouchLayout::OnDisable() {
+  GameOptions::Changed().RemoveListener(optionsChanged_);
+  Stored().RemoveListener(stored_);
+}
+
+StaticEvent<const std::string&>& TouchLayout::Stored() {
+  static StaticEvent<const std::string&> e;
+  return e;
+}
 
 void TouchLayout::LateUpdate() {
-  if (Screen::width == screenW_ && Screen::height == screenH_) return;
-  Load();
+  // A new aspect brings its own layout; a first layout pass gives the size edits are placed in.
+  if (Screen::width != screenW_ || Screen::height != screenH_) Load();
+  else if (Layout().size() == appliedSize_) return;
   Apply();
 }
 
@@ -168,6 +182,7 @@ void TouchLayout::Save() {
   for (const Control& c : controls_)
     if (c.edited) j["controls"][c.name] = {c.centre.x, c.centre.y, c.scale};
   Prefs::SetString(StoreKey(), j.dump());
+  Stored().Invoke(layoutName);
 }
 
 void TouchLayout::Load() {
@@ -205,11 +220,13 @@ void TouchLayout::ResetToAuthored() {
   Prefs::DeleteKey(StoreKey());
   Load();
   Apply();
+  Stored().Invoke(layoutName);
 }
 
 void TouchLayout::Apply() {
   screenW_ = Screen::width;
   screenH_ = Screen::height;
+  appliedSize_ = Layout().size();
   mirrored_ = GameOptions::Get().leftHanded;
   for (Control& c : controls_) Place(c, mirrored_);
   SetOpacity(opacity_);

@@ -68,11 +68,14 @@ public:
   std::string StoreKey() const;
   /// The screen's aspect as a key part: width over height with two decimals ("1.78").
   static std::string AspectKey();
+  /// After a layout was stored or reset, with its name: every layout of that name shown loads it.
+  static StaticEvent<const std::string&>& Stored();
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  /// Before the frame is drawn: a new screen aspect brings its own stored layout.
+  /// Before the frame is drawn: a new screen aspect brings its own stored layout, a new size
+  /// places the edits again.
   void LateUpdate() override;
 
 private:
@@ -87,7 +90,9 @@ private:
   float opacity_ = 1.0f;
   bool mirrored_ = false;
   int screenW_ = 0, screenH_ = 0;
+  Vector2 appliedSize_{0.0f};  // the layout's size at the last Apply
   ListenerId optionsChanged_{};
+  ListenerId stored_{};
 };
 
 }  // namespace engine

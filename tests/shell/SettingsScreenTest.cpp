@@ -17,8 +17,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/content/Content.h"
+#include "engine/ui/TouchLayout.h"
 #include "shell/SettingsPanel.h"
+#include "shell/TouchLayoutEditor.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -66,6 +70,36 @@ protected:
     Frame();
     return panel;
   }
+  /// The layout editor on a full-screen panel, opened on the street fight's controls.
+  TouchLayoutEditor* MakeEditor() {
+    Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
+    GameObject* canvas = GameObject::Create("Canvas");
+    RectTransform::Of(canvas);
+    canvas->AddComponent<Canvas>();
+    GameObject* go = GameObject::Create("TouchLayoutEditor");
+    go->transform()->SetParent(canvas->transform(), false);
+    RectTransform* rt = RectTransform::Of(go);
+    rt->SetAnchors(Vector2(0.0f), Vector2(1.0f));
+    rt->SetSizeDelta(Vector2(0.0f));
+    go->AddComponent<Image>();
+    go->SetActive(false);
+    auto* editor = go->AddComponent<TouchLayoutEditor>();
+    editor->Open();
+    Frame();
+    return editor;
+  }
+  /// A finger pressed at one window point, moved through the others and lifted at the last.
+  static void Drag(std::initializer_list<Vector2> path) {
+    const Vector2* last = nullptr;
+    for (const Vector2& p : path) {
+      Input::InjectTouch(0, last ? TouchPhase::Moved : TouchPhase::Began, p);
+      Frame();
+      last = &p;
+    }
+    Input::InjectTouch(0, TouchPhase::Ended, *last);
+    Frame();
+  }
+  static Vector2 CentreOf(TouchLayout* l, const char* name) { return l->RectOf(l->IndexOf(name)).center(); }
   static void Frame() { Engine::Frame(1.0f / 60.0f); }
   static void Tap(GameObject* go) {
     Vector2 p;
@@ -190,6 +224,44 @@ TEST_F(SettingsScreenTest, PrivacyAndLayoutEntriesCallTheScenesHandlersOrSayThey
   panel->onPrivacy.AddListener([&] { ++asked; });
   Tap(panel->button("Privacy")->gameObject());
   EXPECT_EQ(asked, 1);
+}
+
+// Layout units are pixels here (1920 x 1080): a window point is (x, 1080 - y).
+TEST_F(SettingsScreenTest, TheLayoutEditorMovesAControlByDragKeepsItOffTheOthersAndResets) {
+  TouchLayoutEditor* editor = MakeEditor();
+  TouchLayout* l = editor->layout();
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->layoutName, "StreetFight");
+  const Vector2 authored = CentreOf(l, "Punch");
+  const Vector2 kick = CentreOf(l, "Kick");
+
+  Drag({{authored.x, 1080 - authored.y}, {1300, 650}, {1000, 600}});
+  EXPECT_NEAR(CentreOf(l, "Punch").x, 1000, 1e-2f);
+  EXPECT_NEAR(CentreOf(l, "Punch").y, 480, 1e-2f);
+  EXPECT_EQ(editor->selected(), l->IndexOf("Punch"));
+  EXPECT_TRUE(Prefs::HasKey(l->StoreKey())) << "stored when the finger lifts";
+
+  // Dragged across the kick button: it stops at the last free place and does not jump onto it.
+  Drag({{1000, 600}, {kick.x - 250, 1080 - kick.y}, {kick.x, 1080 - kick.y}});
+  EXPECT_FALSE(l->RectOf(l->IndexOf("Punch")).Overlaps(l->RectOf(l->IndexOf("Kick"))));
+  EXPECT_NEAR(CentreOf(l, "Punch").x, kick.x - 250, 1e-2f);
+
+  // The size slider grows the control last touched; the opacity slider fades them all.
+  editor->sizeSlider()->SetValue(0.8f);
+  EXPECT_NEAR(l->RectOf(l->IndexOf("Punch")).width, 210 * 0.8f, 1e-2f);
+  editor->opacitySlider()->SetValue(0.5f);
+  EXPECT_FLOAT_EQ(l->opacity(), 0.5f);
+
+  Tap(editor->button("Reset")->gameObject());
+  EXPECT_NEAR(CentreOf(l, "Punch").x, authored.x, 1e-2f);
+  EXPECT_FLOAT_EQ(l->opacity(), 1.0f);
+  EXPECT_FALSE(Prefs::HasKey(l->StoreKey()));
+
+  Tap(editor->button("Mode")->gameObject());
+  ASSERT_NE(editor->layout(), nullptr);
+  EXPECT_EQ(editor->layout()->layoutName, "OpenMode") << "the open mode's controls, by the same layout code";
+  Tap(editor->button("Done")->gameObject());
+  EXPECT_FALSE(editor->gameObject()->activeSelf());
 }
 
 }  // namespace
