@@ -8,7 +8,7 @@ using namespace engine;
 REGISTER_COMPONENT(BackKeyPause)
 
 void BackKeyPause::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetButtonDown("Start")) return;
   GameManager* gm = GameManager::Instance;
   if (!gm) return;
   GameObject* pause = gm->PausePanel.get();

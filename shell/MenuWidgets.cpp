@@ -1,5 +1,7 @@
 #include "shell/MenuWidgets.h"
 
+#include <algorithm>
+
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -72,4 +74,25 @@ Text* MenuWidgets::LabelOf(Component* button) {
   if (!button) return nullptr;
   Transform* t = button->transform()->Find("Text");
   return t ? t->gameObject()->GetComponent<Text>() : nullptr;
+}
+
+void MenuWidgets::LinkColumns(const std::vector<std::vector<Selectable*>>& columns) {
+  auto at = [&](size_t c, size_t row) -> Selectable* {
+    const auto& col = columns[c];
+    return col.empty() ? nullptr : col[std::min(row, col.size() - 1)];
+  };
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const auto& col = columns[c];
+    for (size_t r = 0; r < col.size(); ++r) {
+      Navigation& n = col[r]->navigation;
+      n.mode = NavigationMode::Explicit;
+      n.selectOnUp = Ref<Selectable>(r > 0 ? col[r - 1] : nullptr);
+      n.selectOnDown = Ref<Selectable>(r + 1 < col.size() ? col[r + 1] : nullptr);
+      const auto* slider = dynamic_cast<Slider*>(col[r]);
+      bool keepsSides = slider && (slider->direction == SliderDirection::LeftToRight ||
+                                   slider->direction == SliderDirection::RightToLeft);
+      n.selectOnLeft = Ref<Selectable>(!keepsSides && c > 0 ? at(c - 1, r) : nullptr);
+      n.selectOnRight = Ref<Selectable>(!keepsSides && c + 1 < columns.size() ? at(c + 1, r) : nullptr);
+    }
+  }
 }

@@ -2,6 +2,7 @@
 /// Rows made in code for the settings screens, in the menus' look: boxes placed by anchors,
 /// bold labels, amber buttons and sliders with a caption.
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -24,6 +25,10 @@ public:
   /// A slider with a caption on its left, centred at `at` from the parent's centre.
   static engine::Slider* MakeSlider(const char* name, engine::Transform* parent, const char* caption,
                                     engine::Vector2 at, engine::Vector2 size, int fontSize = 40);
+  /// Pad and key focus moves only among these columns (so it never slips to a screen below):
+  /// up and down within a column, left and right to the neighbouring column's nearest row; a
+  /// horizontal slider keeps left and right for its value.
+  static void LinkColumns(const std::vector<std::vector<engine::Selectable*>>& columns);
   /// A button's label ("Text" child); nullptr when it has none.
   static engine::Text* LabelOf(engine::Component* button);
 };

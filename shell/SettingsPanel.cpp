@@ -63,6 +63,9 @@ void SettingsPanel::Build() {
     Button* b = MenuWidgets::MakeButton(r.name, root, "", r.at, kRowSize);
     b->onClick.AddListener(this, r.op);
   }
+  MenuWidgets::LinkColumns({{music_.get(), effects_.get(), button("Vibration"), button("StickMode"),
+                             button("LeftHanded"), button("InputHistory")},
+                            {button("TouchLayout"), button("Privacy"), button("ResetDefaults"), button("Back")}});
   SetLabel("TouchLayout", "TOUCH LAYOUT");
   SetLabel("Privacy", "PRIVACY");
   SetLabel("ResetDefaults", "RESET TO DEFAULTS");
@@ -150,3 +153,5 @@ void SettingsPanel::OnTapTouchLayout() {
 }
 
 void SettingsPanel::ResetToDefaults() { GameOptions::ResetToDefaults(); }
+
+void SettingsPanel::OnCancel(BaseEventData&) { Close(); }

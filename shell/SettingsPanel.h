@@ -9,10 +9,11 @@
 #include "engine/core/EventList.h"
 #include "engine/prefs/GameOptions.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-class SettingsPanel : public engine::Behaviour {
+class SettingsPanel : public engine::Behaviour, public engine::ICancelHandler {
   COMPONENT(SettingsPanel, engine::Behaviour)
 public:
   /// The privacy entry: the scene's consent re-open call.
@@ -44,6 +45,8 @@ public:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  /// Back (Escape, pad B) on any row closes the panel.
+  void OnCancel(engine::BaseEventData& e) override;
 
   /// The rows, for tests and the pad: named after what they change.
   engine::Slider* musicSlider() const { return music_.get(); }

@@ -65,7 +65,10 @@ void TouchLayoutEditor::Build() {
       ->onClick.AddListener(this, &TouchLayoutEditor::ResetLayout);
   MenuWidgets::MakeButton("Done", root, "DONE", Vector2(820.0f, kBarY), Vector2(200.0f, 90.0f), 32)
       ->onClick.AddListener(this, &TouchLayoutEditor::Close);
+  MenuWidgets::LinkColumns({{button("Mode"), size_.get(), opacity_.get()}, {button("Reset")}, {button("Done")}});
 }
+
+void TouchLayoutEditor::OnCancel(BaseEventData&) { Close(); }
 
 Button* TouchLayoutEditor::button(const std::string& name) const {
   Transform* t = transform()->Find(name);

@@ -15,7 +15,8 @@ class TouchLayoutEditor : public engine::Behaviour,
                           public engine::IPointerDownHandler,
                           public engine::IInitializePotentialDragHandler,
                           public engine::IDragHandler,
-                          public engine::IPointerUpHandler {
+                          public engine::IPointerUpHandler,
+                          public engine::ICancelHandler {
   COMPONENT(TouchLayoutEditor, engine::Behaviour)
 public:
   std::string streetFightControls = "prefabs/streetfight/Controls.json";
@@ -37,6 +38,8 @@ public:
   void OnInitializePotentialDrag(engine::PointerEventData& e) override;
   void OnDrag(engine::PointerEventData& e) override;
   void OnPointerUp(engine::PointerEventData& e) override;
+  /// Back (Escape, pad B) closes the editor.
+  void OnCancel(engine::BaseEventData& e) override;
 
   /// The controls shown, for tests.
   engine::TouchLayout* layout() const { return layout_.get(); }

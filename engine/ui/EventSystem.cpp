@@ -1,4 +1,5 @@
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 
 // Index
 // - Dispatch: sending an event to an object, or to the nearest of its parents that takes it
@@ -297,7 +298,20 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* target) {
 
 void EventSystem::ProcessNavigation() {
   GameObject* sel = selected_.get();
-  if (!sel) return;
+  if (!sel || !sel->activeInHierarchy()) {
+    // Nothing selected (a panel just opened, or a touch player picks up a pad): the first
+    // press of a direction, submit or cancel only shows where the focus starts.
+    bool pressed = Input::GetAxisRaw(horizontalAxis) != 0.0f || Input::GetAxisRaw(verticalAxis) != 0.0f ||
+                   Input::GetAxisRaw("D-Pad Horizontal") != 0.0f || Input::GetAxisRaw("D-Pad Vertical") != 0.0f ||
+                   Input::GetButtonDown(submitButton) || Input::GetButtonDown(cancelButton);
+    if (!pressed) return;
+    if (Selectable* start = Selectable::FocusStart()) {
+      SetSelectedGameObject(start->gameObject());
+      previousActionTime_ = Time::unscaledTime;
+      consecutiveMoves_ = 1;
+    }
+    return;
+  }
   // Move: the strongest of keys and stick ("Horizontal"/"Vertical") and the d-pad.
   Vector2 move(Input::GetAxisRaw(horizontalAxis), Input::GetAxisRaw(verticalAxis));
   float dx = Input::GetAxisRaw("D-Pad Horizontal"), dy = Input::GetAxisRaw("D-Pad Vertical");
@@ -334,7 +348,8 @@ void EventSystem::ProcessNavigation() {
   sel = selected_.get();
   BaseEventData e;
   if (Input::GetButtonDown(submitButton)) Execute(sel, e, &ISubmitHandler::OnSubmit);
-  if (Input::GetButtonDown(cancelButton)) Execute(sel, e, &ICancelHandler::OnCancel);
+  // Cancel goes up to the panel that handles it (a screen's "back").
+  if (Input::GetButtonDown(cancelButton)) ExecuteHierarchy(sel, e, &ICancelHandler::OnCancel);
 }
 
 // ---------------------------------------------------------------------------------------------
