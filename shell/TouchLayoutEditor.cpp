@@ -118,6 +118,7 @@ void TouchLayoutEditor::Show(bool openMode) {
     copy->GetComponentsInChildren(parts, true);
     for (Behaviour* b : parts)
       if (!dynamic_cast<TouchLayout*>(b) && !dynamic_cast<Graphic*>(b)) b->SetEnabled(false);
+    if (auto* copyLayout = copy->GetComponent<TouchLayout>()) copyLayout->hideForKeysOrPad = false;
     std::vector<Graphic*> pictures;
     copy->GetComponentsInChildren(pictures, true);
     for (Graphic* g : pictures) g->raycastTarget = false;

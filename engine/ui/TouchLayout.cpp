@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/GameOptions.h"
 #include "engine/prefs/Prefs.h"
@@ -82,6 +83,11 @@ StaticEvent<const std::string&>& TouchLayout::Stored() {
 }
 
 void TouchLayout::LateUpdate() {
+  bool hide = hideForKeysOrPad && Input::lastDevice() == Input::Device::KeysOrPad;
+  if (hide != hidden_) {
+    hidden_ = hide;
+    SetOpacity(opacity_);
+  }
   // A new aspect brings its own layout; a first layout pass gives the size edits are placed in.
   if (Screen::width != screenW_ || Screen::height != screenH_) Load();
   else if (Layout().size() == appliedSize_) return;
@@ -170,9 +176,10 @@ bool TouchLayout::TryPlace(int index, Vector2 centre, float scale) {
 
 void TouchLayout::SetOpacity(float alpha) {
   opacity_ = Finite(alpha) ? Mathf::Clamp(alpha, kMinOpacity, 1.0f) : 1.0f;
+  const float shown = hidden_ ? 0.0f : opacity_;
   CanvasGroup* group = gameObject()->GetComponent<CanvasGroup>();
-  if (!group && opacity_ < 1.0f) group = gameObject()->AddComponent<CanvasGroup>();
-  if (group) group->alpha = opacity_;
+  if (!group && shown < 1.0f) group = gameObject()->AddComponent<CanvasGroup>();
+  if (group) group->alpha = shown;
 }
 
 void TouchLayout::Save() {

@@ -23,7 +23,8 @@ class TouchLayout : public Behaviour {
 public:
   std::string layoutName = "Controls";       ///< the stored layout's name ("StreetFight", "OpenMode")
   std::vector<std::string> fixedControls;    ///< children placed (and mirrored) but not edited
-  FIELDS(layoutName, fixedControls)
+  bool hideForKeysOrPad = true;              ///< unseen while keys or a pad are in use, back on the next touch
+  FIELDS(layoutName, fixedControls, hideForKeysOrPad)
 
   /// Layout units kept free at the top for the banner and the top bar.
   static constexpr float kTopStrip = 196.0f;
@@ -74,8 +75,9 @@ public:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  /// Before the frame is drawn: a new screen aspect brings its own stored layout, a new size
-  /// places the edits again.
+  /// Before the frame is drawn: the controls hide or show for the device in use (hidden, they
+  /// still take a touch, which shows them); a new screen aspect brings its own stored layout, a
+  /// new size places the edits again.
   void LateUpdate() override;
 
 private:
@@ -89,6 +91,7 @@ private:
   std::vector<Control> controls_;
   float opacity_ = 1.0f;
   bool mirrored_ = false;
+  bool hidden_ = false;  // keys or a pad in use
   int screenW_ = 0, screenH_ = 0;
   Vector2 appliedSize_{0.0f};  // the layout's size at the last Apply
   ListenerId optionsChanged_{};
