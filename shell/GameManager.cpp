@@ -3,6 +3,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Haptics.h"
 #include "engine/prefs/Prefs.h"
 
 using namespace engine;
@@ -69,6 +70,7 @@ void GameManager::ConfigureGamePlayPanel() {
 void GameManager::OnLevelComplete() {
   // A run ends once: a level lost is not won afterwards.
   if (isLevelFailed) return;
+  if (!isLevelComplete) engine::Haptics::Pulse(engine::HapticPulse::LevelEnd);
   SetActive(CompletePanel, true);
   SetActive(CurrentGamePlayPanel, false);
   if (!isLevelComplete) {
@@ -79,6 +81,7 @@ void GameManager::OnLevelComplete() {
 }
 
 void GameManager::OnLevelFailed() {
+  if (!isLevelFailed) engine::Haptics::Pulse(engine::HapticPulse::LevelEnd);
   isLevelFailed = true;
   SetActive(CurrentGamePlayPanel, false);
   SetActive(FailPanel, true);

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/platform/Haptics.h"
 #include "shell/GameManager.h"
 
 using namespace engine;
@@ -86,6 +87,20 @@ TEST_F(GamePlay, ACompletionCountsOnceWhateverLevelWasPlayed) {
   gm->OnLevelFailed();  // a death after the completion still switches panels, counts nothing
   EXPECT_TRUE(Active(gm->FailPanel));
   EXPECT_EQ(Prefs::GetInt("StreetFightLevel"), 4);
+}
+
+TEST_F(GamePlay, ALevelsEndPulsesTheVibrationOnce) {
+  int pulses = 0;
+  engine::Haptics::SetDevice([&](float, float) { ++pulses; });
+  GameManager* gm = Start("StreetFight", 0);
+  gm->OnLevelComplete();
+  gm->OnLevelComplete();
+  EXPECT_EQ(pulses, 1);
+  gm = Start("StreetFight", 0);
+  gm->OnLevelFailed();
+  gm->OnLevelFailed();
+  EXPECT_EQ(pulses, 2);
+  engine::Haptics::SetDevice(nullptr);
 }
 
 TEST_F(GamePlay, NextAndRestartPickTheLevelFromTheCounterAcrossTheReload) {
