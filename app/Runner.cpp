@@ -220,6 +220,13 @@ int Runner::Finish(int code) {
       bool found = false;
       for (auto& l : logs_) found |= l.text.find(text) != std::string::npos && (level.empty() || l.level == level);
       if (!found) fail(c, "no such log line");
+    } else if (c.contains("no_log")) {
+      std::string text = c["no_log"].get<std::string>();
+      for (auto& l : logs_)
+        if (l.text.find(text) != std::string::npos) {
+          fail(c, "logged: " + l.text);
+          break;
+        }
     } else if (c.contains("no_log_level")) {
       std::string level = c["no_log_level"].get<std::string>();
       for (auto& l : logs_)

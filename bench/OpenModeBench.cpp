@@ -44,6 +44,7 @@ struct Game {
   Ref<Tarnell::tCamera::tThirdPersonCamera> camera;
   long frame = 0;
   float pulledIn = 0;  // smallest camera distance seen (m)
+  long pulledInFrames = 0, frames = 0;  // frames with the lens well inside its 2.6 m preset distance
 
   bool Load() {
     Engine::Reset();
@@ -64,6 +65,7 @@ struct Game {
     Input::InjectKey(KeyCode::D, true);  // the camera looks along -X: D runs along +Z, beside the wall
     PutBack();
     pulledIn = 1e9f;
+    pulledInFrames = frames = 0;
     // a few laps in: pools, tag lists and buffers have their working size
     for (int i = 0; i < 3 * kLap; ++i) Frame();
     return true;
@@ -77,7 +79,10 @@ struct Game {
     Engine::Frame(kDt);
     Vector3 lens = camera->transform()->position();
     Vector3 pivot = cc->transform()->position() + Vec3::up * 1.5f;
-    pulledIn = std::min(pulledIn, Vec3::Distance(lens, pivot));
+    float distance = Vec3::Distance(lens, pivot);
+    pulledIn = std::min(pulledIn, distance);
+    pulledInFrames += distance < 2.2f;
+    ++frames;
   }
 };
 
@@ -157,7 +162,7 @@ struct Raw {
 };
 
 struct Result {
-  double game = 0, raw = 0, allocsPerFrame = -1, pulledIn = 0;
+  double game = 0, raw = 0, allocsPerFrame = -1, pulledIn = 0, pulledInShare = 0;
   size_t bodies = 0;
 };
 Result g_result;
@@ -194,6 +199,7 @@ void BM_OpenLevelZeroRunningAlongTheWall(benchmark::State& state) {
   g_result.raw = median(tr);
   g_result.allocsPerFrame = double(bench::Allocations() - before - rawAllocs) / double(std::max(1L, frames));
   g_result.pulledIn = game.pulledIn;
+  g_result.pulledInShare = double(game.pulledInFrames) / double(std::max(1L, game.frames));
   g_result.bodies = raw.bodies.size();
   state.counters["allocs_per_frame"] = g_result.allocsPerFrame;
   state.counters["ratio_to_raw_step"] = g_result.game / g_result.raw;
@@ -208,10 +214,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   if (g_result.raw > 0)
     std::printf("open level 0, running along the wall: %.1f us per frame (median), %.2fx the raw Bullet step of the "
-                "same %zu bodies (%.1f us; goal <= 1.5x); %.3f heap allocations per frame (goal 0); camera pulled in "
-                "to %.2f m\n",
+                "same %zu bodies (%.1f us; goal <= 1.5x); %.3f heap allocations per frame (goal 0); the wall pulls "
+                "the lens in (under 2.2 m of its 2.6 m) in %.0f%% of the frames, to %.2f m at the closest\n",
                 g_result.game, g_result.game / g_result.raw, g_result.bodies, g_result.raw, g_result.allocsPerFrame,
-                g_result.pulledIn);
+                100 * g_result.pulledInShare, g_result.pulledIn);
   benchmark::Shutdown();
   return 0;
 }

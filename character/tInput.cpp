@@ -4,10 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
-#if __has_include("character/tHUDController.h")
 #include "character/tHUDController.h"
-#define BRAWLER_HAS_HUD 1
-#endif
 
 REGISTER_COMPONENT(Tarnell::tCharacterController::tInput)
 
@@ -30,14 +27,12 @@ void tInput::SetInputDevice(InputDevice device) {
   if (device == _inputType) return;
   _inputType = device;
   if (onChangeInputType) onChangeInputType(device);
-#ifdef BRAWLER_HAS_HUD
   if (tHUDController* hud = tHUDController::instance()) {
     hud->controllerInput = true;
     hud->ShowText(device == InputDevice::Mobile ? "Control scheme changed to Mobile"
                                                 : "Control scheme changed to Controller",
                   2, 0.5f);
   }
-#endif
 }
 
 bool tInput::TouchActivity() { return engine::Input::touchCount() > 0; }

@@ -11,14 +11,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 
-#if __has_include("character/tThirdPersonCamera.h")
 #include "character/tThirdPersonCamera.h"
-#define BRAWLER_HAS_TP_CAMERA 1
-#endif
-#if __has_include("character/tHUDController.h")
 #include "character/tHUDController.h"
-#define BRAWLER_HAS_HUD 1
-#endif
 
 REGISTER_COMPONENT(Tarnell::tCharacterController::tThirdPersonInput)
 REGISTER_COMPONENT(com::skelmor::games::skThirdPersonInput)
@@ -73,17 +67,14 @@ engine::Routine tThirdPersonInput::CharacterInit() {
 }
 
 void tThirdPersonInput::FindHUD() {
-#ifdef BRAWLER_HAS_HUD
   if (hud || !cc) return;
   if (tHUDController* h = tHUDController::instance()) {
     hud = h;
     h->Init(cc.get());
   }
-#endif
 }
 
 void tThirdPersonInput::FindCamera() {
-#ifdef BRAWLER_HAS_TP_CAMERA
   std::vector<tCamera::tThirdPersonCamera*> cameras;
   engine::World::FindObjectsOfType(cameras);
   if (cameras.empty()) return;
@@ -99,7 +90,6 @@ void tThirdPersonInput::FindCamera() {
   }
   tpCamera = chosen;
   if (chosen->mainTarget.get() != transform()) chosen->SetMainTarget(transform());
-#endif
 }
 
 // ---------------------------------------------------------------- the frame
@@ -203,23 +193,17 @@ void tThirdPersonInput::MoveInput() {
 }
 
 bool tThirdPersonInput::rotateToLockTargetConditions() const {
-#ifdef BRAWLER_HAS_TP_CAMERA
   return tpCamera && tpCamera->lockTarget && cc->isStrafing() && !cc->isRolling && !cc->isJumping &&
          !cc->customAction;
-#else
-  return false;
-#endif
 }
 
 void tThirdPersonInput::ControlRotation() {
   engine::Camera* cam = cameraMain();
   if (!lockUpdateMoveDirection() && !cc->keepDirection) cc->UpdateMoveDirection(cam ? cam->transform() : nullptr);
-#ifdef BRAWLER_HAS_TP_CAMERA
   if (rotateToLockTargetConditions()) {
     cc->RotateToPosition(tpCamera->lockTarget->position());
     return;
   }
-#endif
   cc->ControlRotationType();
 }
 
@@ -259,7 +243,6 @@ void tThirdPersonInput::RollInput() {
 // ---------------------------------------------------------------- camera
 
 void tThirdPersonInput::CameraInput() {
-#ifdef BRAWLER_HAS_TP_CAMERA
   if (!cameraMain() || !tpCamera) return;
   float x = lockCameraInput ? 0.0f : rotateCameraXInput.GetAxis();
   float y = lockCameraInput ? 0.0f : rotateCameraYInput.GetAxis();
@@ -267,11 +250,9 @@ void tThirdPersonInput::CameraInput() {
   if (invertCameraInputVertical) y = -y;
   tpCamera->RotateCamera(x, y);
   if (!lockCameraInput) tpCamera->Zoom(cameraZoomInput.GetAxis());
-#endif
 }
 
 void tThirdPersonInput::UpdateCameraStates() {
-#ifdef BRAWLER_HAS_TP_CAMERA
   if (ignoreTpCamera) return;
   if (!tpCamera) {
     tpCamera = engine::World::FindObjectOfType<tCamera::tThirdPersonCamera>();
@@ -283,7 +264,6 @@ void tThirdPersonInput::UpdateCameraStates() {
   else if (cc->isCrouching()) tpCamera->ChangeState("Crouch", true);
   else if (cc->isStrafing()) tpCamera->ChangeState("Strafing", true);
   else tpCamera->ChangeState("Default", true);
-#endif
 }
 
 void tThirdPersonInput::ChangeCameraState(const std::string& cameraState, bool useLerp) {
@@ -292,15 +272,11 @@ void tThirdPersonInput::ChangeCameraState(const std::string& cameraState, bool u
 }
 
 void tThirdPersonInput::ResetCameraAngleSmooth() {
-#ifdef BRAWLER_HAS_TP_CAMERA
   if (tpCamera) tpCamera->ResetAngle();
-#endif
 }
 
 void tThirdPersonInput::ResetCameraAngleWithoutSmooth() {
-#ifdef BRAWLER_HAS_TP_CAMERA
   if (tpCamera) tpCamera->ResetAngleWithoutSmooth();
-#endif
 }
 
 void tThirdPersonInput::ChangeCameraStateWithLerp(const std::string& cameraState) {
@@ -321,10 +297,8 @@ void tThirdPersonInput::ResetCameraState() {
 }
 
 void tThirdPersonInput::UpdateHUD() {
-#ifdef BRAWLER_HAS_HUD
   if (!hud) FindHUD();
   if (hud && cc) hud->UpdateHUD(cc.get());
-#endif
 }
 
 }  // namespace Tarnell::tCharacterController

@@ -65,6 +65,7 @@ void EnemyAI::Decide() {
 }
 
 void EnemyAI::Death() {
+  if (isDead) return;  // a unit dies once: a blow to a body at 0 hit points changes nothing
   StopAllRoutines();
   CancelInvoke();
   enableAI = false;

@@ -106,7 +106,10 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
   LookAtTarget(target->transform());
   enemyState = UNITSTATE::WALK;
   float zOffset = ZSpread;
-  if (enemyTactic == ENEMYTACTIC::ENGAGE) zOffset = Mathf::Clamp(zOffset, 0.0f, attackRangeDistance);
+  // An engaging enemy comes close enough in depth to attack (and to be hit): an offset beyond
+  // half the attack box's depth would leave it standing beside the player for ever.
+  if (enemyTactic == ENEMYTACTIC::ENGAGE)
+    zOffset = Mathf::Clamp(zOffset, 0.0f, std::min(attackRangeDistance, hitZRange * 0.5f - 0.1f));
   Vector3 own = transform()->position();
   Vector3 tp = target->transform()->position();
   if (distance >= proximityRange) {
@@ -367,7 +370,9 @@ void EnemyActions::SetZSpread() {
   float radius = capsule ? capsule->radius() : 0.5f;
   float count = float(EnemyManager::enemyList.size());
   ZSpread = zSpreadMultiplier * (2.0f * radius) * (ZSpread - (count - 1.0f) * 0.5f);
+  // Both ends of the spread stay within reach of the player's depth line.
   if (ZSpread > attackRangeDistance) ZSpread = attackRangeDistance - 0.1f;
+  if (ZSpread < -attackRangeDistance) ZSpread = -(attackRangeDistance - 0.1f);
 }
 
 std::string EnemyActions::GetRandomName() {

@@ -44,9 +44,16 @@ void EnemyWaveSystem::DisableAllEnemies() {
 
 void EnemyWaveSystem::StartNewWave() {
   if (auto* pointer = World::FindObjectOfType<HandPointer>()) pointer->DeActivateHandPointer();
-  if (currentWave >= 0 && currentWave < int(EnemyWaves.size()))
+  if (currentWave >= 0 && currentWave < int(EnemyWaves.size())) {
     for (const Ref<GameObject>& e : EnemyWaves[size_t(currentWave)].EnemyList)
       if (e) e->SetActive(true);
+    // A wave with nobody left in it (every entry gone before the level began) is beaten at
+    // once; waiting for a death that cannot come would hold the player in its area forever.
+    if (EnemyWaves[size_t(currentWave)].waveComplete()) {
+      WaveBeaten();
+      return;
+    }
+  }
   Invoke("SetEnemyTactics", 0.1f);
 }
 
@@ -71,7 +78,10 @@ void EnemyWaveSystem::onUnitDestroy(GameObject* unit) {
   if (currentWave >= int(EnemyWaves.size())) return;
   EnemyWave& wave = EnemyWaves[size_t(currentWave)];
   wave.RemoveEnemyFromWave(unit);
-  if (!wave.waveComplete()) return;
+  if (wave.waveComplete()) WaveBeaten();
+}
+
+void EnemyWaveSystem::WaveBeaten() {
   currentWave += 1;
   if (AllWavesCompleted())
     StartRoutine(LevelComplete());

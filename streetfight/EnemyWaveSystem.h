@@ -37,5 +37,7 @@ public:
   OPERATIONS(StartNewWave, UpdateAreaColliders, SetEnemyTactics, DisableAllEnemies)
 
 private:
+  /// The current wave is beaten: on to the next area, or the level is complete.
+  void WaveBeaten();
   engine::ListenerId listener_{};
 };

@@ -21,6 +21,7 @@ void HealthSystem::AddHealth(int amount) {
 
 void HealthSystem::SendUpdateEvent() {
   if (!onHealthChange) return;
-  float percentage = (1.0f / float(MaxHp)) * float(CurrentHp);
+  // A unit authored with no hit points shows an empty bar, not NaN.
+  float percentage = MaxHp > 0 ? (1.0f / float(MaxHp)) * float(CurrentHp) : 0.0f;
   onHealthChange.Invoke(percentage, gameObject());
 }

@@ -17,7 +17,14 @@ void InputManager::OnTouchScreenInputEvent(const std::string& action, BUTTONSTAT
 
 void InputManager::OnTouchScreenJoystickEvent(Vector2 joystickDir) {
   float len = glm::length(joystickDir);
-  DirectionEvent(len > 1e-6f ? joystickDir / len : Vector2(0.0f), false);
+  Vector2 dir = len > 1e-6f ? joystickDir / len : Vector2(0.0f);
+  // A push to a side from the centre (or from the other side) counts towards a double tap of
+  // that side, as a direction key does; the run lasts while the stick stays on that side.
+  int side = dir.x > 0.0f ? 1 : dir.x < 0.0f ? -1 : 0;
+  if (side != 0 && side != joystickSide_) joystickDoubleTap_ = DetectDoubleTap(side > 0 ? "Right" : "Left");
+  if (side == 0) joystickDoubleTap_ = false;
+  joystickSide_ = side;
+  DirectionEvent(dir, joystickDoubleTap_);
 }
 
 bool InputManager::DetectDoubleTap(const std::string& action) {

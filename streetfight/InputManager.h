@@ -27,7 +27,13 @@ public:
 
   static void DirectionEvent(engine::Vector2 dir, bool doubleTapActive);
   void OnTouchScreenInputEvent(const std::string& action, BUTTONSTATE buttonState);
+  /// The stick's direction, normalised; a second push to the same side within doubleTapSpeed
+  /// reports a double tap (the fighter runs) until the stick leaves that side.
   void OnTouchScreenJoystickEvent(engine::Vector2 joystickDir);
   /// True when `action` repeats the last one within doubleTapSpeed; remembers it either way.
   bool DetectDoubleTap(const std::string& action);
+
+private:
+  int joystickSide_ = 0;  ///< -1 left, 0 centre or straight up/down, 1 right
+  bool joystickDoubleTap_ = false;
 };

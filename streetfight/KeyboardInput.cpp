@@ -17,6 +17,16 @@ const Binding kBindings[] = {
     {"Defend", KeyCode::L, "RB"}, {"Run", KeyCode::LeftShift, "LB"},
 };
 const std::string kActions[] = {"Punch", "Kick", "Jump", "Defend", "Run"};
+// Direction keys also press the menus' navigation actions.
+struct NavKey {
+  KeyCode key, alt;
+  int action;
+};
+const std::string kNavActions[] = {"Left", "Right", "Up", "Down"};
+const NavKey kNavKeys[] = {{KeyCode::LeftArrow, KeyCode::A, 0},
+                           {KeyCode::RightArrow, KeyCode::D, 1},
+                           {KeyCode::UpArrow, KeyCode::W, 2},
+                           {KeyCode::DownArrow, KeyCode::S, 3}};
 }  // namespace
 
 void KeyboardInput::Awake() {
@@ -59,4 +69,7 @@ void KeyboardInput::Update() {
     if (down) inputmanager->OnTouchScreenInputEvent(kActions[i], BUTTONSTATE::PRESS);
     if (up) inputmanager->OnTouchScreenInputEvent(kActions[i], BUTTONSTATE::RELEASE);
   }
+  for (const NavKey& n : kNavKeys)
+    if (Input::GetKeyDown(n.key) || Input::GetKeyDown(n.alt))
+      inputmanager->OnTouchScreenInputEvent(kNavActions[n.action], BUTTONSTATE::PRESS);
 }

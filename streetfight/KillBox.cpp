@@ -6,6 +6,8 @@
 #include "engine/physics/Collider.h"
 #include "streetfight/EnemyAI.h"
 #include "streetfight/EnemyManager.h"
+#include "streetfight/UIManager.h"
+#include "shell/GameManager.h"
 
 using namespace engine;
 
@@ -14,7 +16,12 @@ REGISTER_COMPONENT(KillBox)
 void KillBox::OnTriggerEnter(Collider* other) {
   if (!other) return;
   GameObject* go = other->gameObject();
-  if (RestartOnPlayerKill && go->CompareTag("Player")) StartRoutine(RestartLevel());
+  if (go->CompareTag("Player")) {
+    if (RestartOnPlayerKill)
+      StartRoutine(RestartLevel());
+    else if (GameManager::Instance)
+      GameManager::Instance->OnLevelFailed();  // the fighter is gone: the level is lost, not stuck
+  }
   if (RestartOnEnemyKill && go->CompareTag("Enemy")) StartRoutine(RestartLevel());
   // An enemy leaves the registry and its wave before it goes, or the wave could never complete.
   if (auto* enemy = go->GetComponentInParent<EnemyAI>(); enemy && !enemy->isDead) {
@@ -27,6 +34,10 @@ void KillBox::OnTriggerEnter(Collider* other) {
 }
 
 Routine KillBox::RestartLevel() {
+  if (UIFader* fader = UIManager::SceneFader()) {
+    fader->Fade(UIFader::FADE::FadeOut, 0.7f, 0.0f);
+    co_await Wait::Seconds(0.7f);
+  }
   Scene* scene = SceneManager::GetActiveScene();
   std::string name = scene ? scene->name : std::string();
   if (!name.empty()) SceneManager::LoadScene(name);

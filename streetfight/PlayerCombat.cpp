@@ -12,6 +12,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "streetfight/EnemyAI.h"
 #include "streetfight/EnemyManager.h"
 #include "streetfight/GlobalAudioPlayer.h"
 #include "streetfight/HealthSystem.h"
@@ -19,38 +20,10 @@
 #include "streetfight/PlayerMovement.h"
 #include "streetfight/Projectile.h"
 #include "streetfight/ProjectileSpawnPos.h"
+#include "streetfight/UIManager.h"
 
 using namespace engine;
 
-namespace {
-
-// Reads the `enemyState` field of an enemy component through its authored-field list, so the
-// player needs nothing of the enemy's class but that field.
-class EnemyStateReader final : public NullFieldVisitor {
-public:
-  bool found = false;
-  UNITSTATE state = UNITSTATE::IDLE;
-  void VisitEnum(const char* name, EnumAccess& e) override {
-    if (!found && std::string_view(name) == "enemyState") {
-      found = true;
-      state = UNITSTATE(e.Get());
-    }
-  }
-};
-
-bool ReadEnemyState(GameObject* go, UNITSTATE& out) {
-  for (size_t i = 0; i < go->componentCount(); ++i) {
-    EnemyStateReader r;
-    go->componentAt(i)->VisitFields(r);
-    if (r.found) {
-      out = r.state;
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 void PlayerCombat::OnEnable() {
   directionListener_ = InputManager::onDirectionInputEvent.AddListener(
@@ -79,7 +52,6 @@ void PlayerCombat::Start() {
     HitableStates.push_back(UNITSTATE::JUMPING);
     HitableStates.push_back(UNITSTATE::JUMPKICK);
   }
-  enemyBuffer_.reserve(64);
   jumpKickHitList_.reserve(kMaxHits);
 }
 
@@ -280,21 +252,20 @@ Routine PlayerCombat::JumpKickSweep() {
 }
 
 bool PlayerCombat::DownedEnemyInFront() {
-  enemyBuffer_.clear();
-  GameObject::FindGameObjectsWithTag("Enemy", enemyBuffer_);
+  // The live enemies only: a beaten enemy leaves the registry, so its body lying nearer does
+  // not hide a downed enemy behind it.
   Vector3 pos = transform()->position();
-  GameObject* nearest = nullptr;
+  EnemyAI* nearest = nullptr;
   float best = GroundAttackDistance;
-  for (GameObject* e : enemyBuffer_) {
-    if (!isFacingTarget(e)) continue;
+  for (const Ref<EnemyAI>& e : EnemyManager::getActiveEnemies()) {
+    if (!e || !isFacingTarget(e->gameObject())) continue;
     float d = Vec3::Distance(pos, e->transform()->position());
     if (d < best) {
       best = d;
-      nearest = e;
+      nearest = e.get();
     }
   }
-  UNITSTATE s;
-  return nearest && ReadEnemyState(nearest, s) && s == UNITSTATE::KNOCKDOWNGROUNDED;
+  return nearest && nearest->enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
 }
 
 bool PlayerCombat::isFacingTarget(const GameObject* g) const {
@@ -444,8 +415,10 @@ void PlayerCombat::equipWeapon(Weapon w) {
   currentWeapon = std::move(w);
   currentWeapon->damageObject.inflictor = gameObject();
   if (currentWeapon->playerHandTemplate) {
-    currentWeapon->playerHandTemplate = weaponBone ? Instantiate(currentWeapon->playerHandTemplate.get(), weaponBone.get())
-                                                   : Instantiate(currentWeapon->playerHandTemplate.get());
+    GameObject* held = weaponBone ? Instantiate(currentWeapon->playerHandTemplate.get(), weaponBone.get())
+                                  : Instantiate(currentWeapon->playerHandTemplate.get());
+    held->SetActive(true);  // shown in the hand, whatever the state of its model
+    currentWeapon->playerHandTemplate = held;
   }
 }
 
@@ -489,7 +462,7 @@ Routine PlayerCombat::BreakWeapon(float delay) {
     handPos = hand->transform()->position();
     Destroy(hand);
   }
-  if (w.WeaponEndState) Instantiate(w.WeaponEndState.get(), handPos, Quat::identity());
+  if (w.WeaponEndState) Instantiate(w.WeaponEndState.get(), handPos, Quat::identity())->SetActive(true);
   currentWeapon.reset();
 }
 
@@ -524,17 +497,13 @@ void PlayerCombat::Death() {
 
 Routine PlayerCombat::RestartRoutine() {
   co_await Wait::Seconds(2.0f);
-  Component* menu = nullptr;
-  for (auto& go : World::objects()) {
-    if (go->isTemplate() || go->IsDestroying() || !go->activeInHierarchy()) continue;
-    if ((menu = go->GetComponent("UIManager"))) break;
-  }
-  if (!menu) co_return;
-  Ref<GameObject> menuObject(menu->gameObject());
+  Ref<UIManager> menus(World::FindObjectOfType<UIManager>());
+  if (!menus) co_return;
+  if (UIFader* fader = menus->UI_fader.get()) fader->Fade(UIFader::FADE::FadeOut, 1.3f, 0.0f);
   co_await Wait::Seconds(1.3f);
-  if (!menuObject) co_return;
-  menuObject->SendMessage("DisableAllScreens");
-  menuObject->SendMessage("ShowMenu", Value("GameOver"));
+  if (!menus) co_return;
+  menus->DisableAllScreens();
+  menus->ShowMenu("GameOver");
 }
 
 REGISTER_COMPONENT(PlayerCombat)

@@ -158,6 +158,5 @@ private:
   bool hasLastAttack_ = false;
   static constexpr int kMaxHits = 32;
   engine::Collider* hitBuffer_[kMaxHits] = {};
-  std::vector<engine::GameObject*> enemyBuffer_;      // downed-enemy search, reserved at Start
   std::vector<engine::GameObject*> jumpKickHitList_;  // objects the current jump kick has hit
 };

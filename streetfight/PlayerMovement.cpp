@@ -9,6 +9,7 @@
 #include "shell/GameManager.h"
 #include "streetfight/GlobalAudioPlayer.h"
 #include "streetfight/InputManager.h"
+#include "streetfight/PlayerCombat.h"
 
 using namespace engine;
 
@@ -59,13 +60,24 @@ void PlayerMovement::AnimTrigger(const char* name) {
 void PlayerMovement::SetDirection(DIRECTION dir) {
   currentDirection = dir;
   if (animator) animator->SetDirection(dir);
+  // Movement and combat share one facing: an attack goes the way the fighter turned.
+  if (!combat_) combat_ = GetComponent<PlayerCombat>();
+  if (combat_ && (dir == DIRECTION::Left || dir == DIRECTION::Right)) combat_->currentDirection = dir;
+}
+
+void PlayerMovement::FaceStick() {
+  if (inputDirection.x == 0.0f) return;
+  DIRECTION dir = inputDirection.x > 0.0f ? DIRECTION::Right : DIRECTION::Left;  // a push right faces right
+  if (dir != currentDirection) SetDirection(dir);
 }
 
 void PlayerMovement::OnDirectionInput(Vector2 dir, bool doubleTapActive) {
-  if (!InMovementState() || isDead) return;
-  // The facing follows the direction the previous event stored.
-  if (inputDirection.x != 0.0f) SetDirection(-inputDirection.x > 0.0f ? DIRECTION::Left : DIRECTION::Right);
+  if (isDead) return;
+  // The stick is remembered in every state (a release during an attack must not leave the
+  // fighter walking afterwards); only the movement states act on it.
   inputDirection = dir;
+  if (!InMovementState()) return;
+  FaceStick();
   if (doubleTapActive && IsGrounded() && dir.x != 0.0f) SetState(UNITSTATE::RUN);
 }
 
@@ -124,6 +136,7 @@ void PlayerMovement::MoveGrounded() {
   float vy = v.y + Physics::gravity().y * Time::fixedDeltaTime;
   bool moving = (inputDirection.x != 0.0f || inputDirection.y != 0.0f) && !WallInFront();
   if (moving) {
+    FaceStick();  // after an attack the fighter turns back to the way the stick still points
     float speed = State() == UNITSTATE::RUN ? runSpeed : walkSpeed;
     Vector3 nv(-inputDirection.x * speed, vy, -inputDirection.y * ZSpeed);
     rb->SetVelocity(nv);
@@ -184,6 +197,7 @@ void PlayerMovement::updateDirection() {
 }
 
 void PlayerMovement::Death() {
+  if (isDead) return;  // a fighter dies once: a second "Death" reports no second failure
   isDead = true;
   if (rb) rb->SetVelocity(Vec3::zero);
   if (GameManager::Instance) GameManager::Instance->OnLevelFailed();

@@ -15,6 +15,8 @@
 #include "streetfight/UnitAnimator.h"
 #include "streetfight/UnitState.h"
 
+class PlayerCombat;
+
 class PlayerMovement : public engine::Behaviour {
   COMPONENT(PlayerMovement, engine::Behaviour)
 public:
@@ -55,7 +57,7 @@ public:
   void Start() override;
   void FixedUpdate() override;
 
-  /// Stores the facing and hands it to the animation bridge.
+  /// Stores the facing and hands it to the animation bridge and the combat controller.
   void SetDirection(DIRECTION dir);
   void CancelJump() { jumpInProgress = false; }
   DIRECTION getCurrentDirection() const { return currentDirection; }
@@ -78,9 +80,12 @@ private:
   void MoveAirborne();
   void Jump();
   void HasLanded();
+  /// Faces the way the stored stick direction points (nothing while it has no sideways part).
+  void FaceStick();
   void AnimBool(const char* name, bool v);
   void AnimFloat(const char* name, float v);
   void AnimTrigger(const char* name);
+  engine::Ref<PlayerCombat> combat_;
   engine::ListenerId directionListener_{};
   engine::ListenerId actionListener_{};
 };

@@ -31,6 +31,12 @@ void UIHUDHealthBar::UpdateHealth(float percentage, GameObject* unit) {
     return;
   }
   if (!unit->CompareTag("Enemy")) return;
+  // An enemy reporting its full health as it steps in (a wave start) is not shown until it is
+  // hit; the enemy on show keeps its bar up to date.
+  if (percentage >= 1.0f && unit != shownUnit_.get()) return;
+  shownUnit_ = unit;
+  // A hit on a live enemy keeps the bar up, even when another one was beaten just before.
+  if (percentage > 0.0f) CancelInvoke("HideOnDestroy");
   HpSlider->gameObject()->SetActive(true);
   HpSlider->fillAmount = percentage;
   if (nameField) {
@@ -44,6 +50,7 @@ void UIHUDHealthBar::UpdateHealth(float percentage, GameObject* unit) {
 }
 
 void UIHUDHealthBar::HideOnDestroy() {
+  shownUnit_ = nullptr;
   if (HpSlider) HpSlider->gameObject()->SetActive(false);
   if (nameField) nameField->text.clear();
 }

@@ -1,7 +1,7 @@
 #pragma once
 /// A health bar of the street-fight screen: the player's (name, portrait and fill), or the
-/// enemies' one, which shows whichever enemy's health changed last and hides 2 s after it drops
-/// to 0.
+/// enemies' one, which shows whichever enemy was hit last and hides 2 s after it drops to 0
+/// (unless another enemy is hit meanwhile).
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -21,4 +21,7 @@ public:
   void UpdateHealth(float percentage, engine::GameObject* unit);
   void HideOnDestroy();
   OPERATIONS(HideOnDestroy)
+
+private:
+  engine::Ref<engine::GameObject> shownUnit_;  ///< the enemy the bar shows
 };

@@ -181,6 +181,7 @@ void SceneManager::Reset() {
     if (op->worker.joinable()) op->worker.join();
   S().pending.clear();
   S().delay = 0.0f;
+  S().build = State().build;  // a test that set its own list leaves the game's behind
 }
 
 }  // namespace engine

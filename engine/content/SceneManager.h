@@ -69,7 +69,7 @@ public:
   static inline EventList<Scene*> sceneLoaded;
   /// Runs the frame's pending activation (the frame loop calls it).
   static void ProcessPending();
-  /// Drops pending loads (tests).
+  /// Drops pending loads and restores the game's build list (tests).
   static void Reset();
 };
 

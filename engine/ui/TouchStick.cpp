@@ -35,7 +35,7 @@ void TouchStick::OnInitializePotentialDrag(PointerEventData& e) {
 
 void TouchStick::OnDrag(PointerEventData& e) {
   if (e.pointerId != finger_) return;
-  if (floating) ring_.Follow(Ring(), e.position, radius);
+  if (floating && followPastRim) ring_.Follow(Ring(), e.position, radius);
   Steer(e.position);
 }
 

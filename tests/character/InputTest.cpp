@@ -5,6 +5,7 @@
 #include "CharacterFixture.h"
 #include "character/skThirdPersonCamera.h"
 #include "character/skTimeScaleSMB.h"
+#include "character/tHUDController.h"
 #include "character/skTriggerSoundSMB.h"
 #include "character/tInput.h"
 #include "engine/anim/Animator.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace charactertest {
 namespace {
@@ -180,6 +182,27 @@ TEST_F(Controls, KeyboardWalksAndJumpsTheCharacter) {
   EXPECT_FLOAT_EQ(cc->currentStamina, cc->maxStamina() - cc->jumpStamina());  // recovery waits 1 s
 }
 
+TEST_F(Controls, AGamepadWalksJumpsAndRolls) {
+  Ground();
+  MakeCharacter();
+  Input::InjectPadAxis("LeftAnalogVertical", 1);
+  Frames(1);
+  EXPECT_EQ(tInput::instance()->inputDevice(), InputDevice::Joystick);
+  EXPECT_GT(player->transform()->position().z, 2.5f);
+  Input::InjectPadButton("X", true);
+  Frame();
+  Input::InjectPadButton("X", false);
+  Frames(0.3f);
+  EXPECT_GT(player->transform()->position().y, 0.5f);
+  Input::InjectPadButton("B", true);  // roll, once landed
+  Frames(1);
+  Input::InjectPadButton("B", false);
+  Input::InjectPadButton("B", true);
+  Frames(0.1f);
+  EXPECT_TRUE(cc->isRolling);
+  Input::InjectPadAxis("LeftAnalogVertical", 0);
+}
+
 TEST_F(Controls, VirtualControlsDriveTheCharacterInMobileMode) {
   Ground();
   MakeCharacter();
@@ -306,6 +329,29 @@ TEST_F(Controls, TheCameraFollowsTheCharactersStateAndTheControlsTurnIt) {
   Input::InjectMouseMove({860, 360});
   Frames(0.1f);
   EXPECT_EQ(cam->mouseX, yaw);
+}
+
+TEST_F(Controls, TheFirstTouchSaysTheControlSchemeChangedOnTheStatusDisplay) {
+  Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
+  Assets::Clear();
+  Screen::SetSize(1280, 720);
+  Ground();
+  GameObject* canvas = GameObject::Create("UI");
+  RectTransform::Of(canvas);
+  canvas->AddComponent<Canvas>();
+  std::string error;
+  GameObject* t = Assets::LoadPrefab("prefabs/character/StatusDisplay.json", error);
+  ASSERT_NE(t, nullptr) << error;
+  ASSERT_NE(Instantiate(t, canvas->transform()), nullptr);
+  MakeCharacter();
+  Frames(0.1f);
+  auto* hud = Tarnell::tCharacterController::tHUDController::instance();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->fadeText);
+  Input::InjectTouch(0, TouchPhase::Began, {250, 520});
+  Frames(0.5f);
+  EXPECT_EQ(hud->fadeText->text, "Control scheme changed to Mobile");
+  EXPECT_TRUE(hud->controllerInput);
 }
 
 // ---------------------------------------------------------------- state behaviours

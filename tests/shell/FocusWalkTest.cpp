@@ -142,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"MainMenu", "MenuUI/ModeSelectionPanel", "", kShow},
                       Screen{"MainMenu", "MenuUI/LevelSelectionPanel", "", kShow},
                       Screen{"MainMenu", "MenuUI/ExitPanel", "", kShow},
+                      Screen{"MainMenu", "MenuUI/FighterSelection", "", kShow},
                       Screen{"MainMenu", "MenuUI/SettingsPanel", "", kOpenSettings},
                       Screen{"MainMenu", "MenuUI/TouchLayoutEditor", "", kOpenEditor},
                       Screen{"GamePlay", "UI/PausePanel", "StreetFight", kPause},

@@ -188,8 +188,9 @@ TEST_F(Shell, AStoredAcceptanceGoesStraightToTheSplashAndTwoAcceptancesLoadTwice
   splash->OnAcceptPrivacy();  // e.g. the consent form's answer arriving as well
   EXPECT_TRUE(splash->IsInvoking("LoadNextScene"));
   int loads = 0;
-  SceneManager::sceneLoaded.AddListener([&](Scene* s) { loads += s->name == "MainMenu"; });
+  ListenerId counting = SceneManager::sceneLoaded.AddListener([&](Scene* s) { loads += s->name == "MainMenu"; });
   Frames(int(splash->splashDelay * 60) + 70);
+  SceneManager::sceneLoaded.RemoveListener(counting);  // it counts into this test's stack
   EXPECT_EQ(loads, 2) << "each acceptance scheduled its own load";
 }
 

@@ -2,7 +2,7 @@
 // fails the level, and the fail panel's Restart replays it.
 #include <gtest/gtest.h>
 
-#include "character/tThirdPersonController.h"
+#include "character/tThirdPersonInput.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
@@ -79,6 +79,35 @@ TEST_F(OpenModePlayer, DeathHidesThePlayerFailsTheLevelAndRestartReplaysIt) {
   EXPECT_TRUE(again->Player->activeInHierarchy());
   EXPECT_FALSE(again->FailPanel->activeSelf());
   EXPECT_FLOAT_EQ(Controller(again)->currentHealth(), 100);
+}
+
+TEST_F(OpenModePlayer, TheYardsLedgesLandHardAndTheHighOneHurts) {
+  struct Case {
+    const char* ledge;
+    float damage;  // trunc((height - 6) x 10) beyond the 6 m that never hurt
+  } cases[] = {{"HardLandingLedge", 0}, {"HighLedge", 25}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.ledge);
+    GameManager* gm = Start();
+    Frames(10);
+    Transform* ledge = GameObject::Find(std::string("OpenMode/Level0/") + c.ledge)->transform();
+    Vector3 top = ledge->position() + Vector3(0, ledge->localScale().y / 2, 0);
+    auto* cc = Controller(gm);
+    cc->transform()->SetPositionAndRotation(top, Quat::identity());
+    gm->Player->GetComponent<com::skelmor::games::skThirdPersonInput>()->lockMoveInput = true;
+    Frames(20);
+    ASSERT_TRUE(cc->isGrounded());
+    bool hardLanding = false;
+    auto* animator = gm->Player->GetComponent<Animator>();
+    for (int i = 0; i < 240; ++i) {
+      cc->input = Vector3(-1, 0, 0);  // off the side, away from the ramps
+      Engine::Frame(1.0f / 60.0f);
+      hardLanding |= animator->GetCurrentAnimatorStateInfo(0).IsName("HardLand");
+    }
+    EXPECT_LT(cc->transform()->position().y, 0.05f);
+    EXPECT_TRUE(hardLanding);
+    EXPECT_FLOAT_EQ(100 - cc->currentHealth(), c.damage);
+  }
 }
 
 }  // namespace

@@ -242,9 +242,10 @@ TEST_F(SettingsScreenTest, TheLayoutEditorMovesAControlByDragKeepsItOffTheOthers
   EXPECT_TRUE(Prefs::HasKey(l->StoreKey())) << "stored when the finger lifts";
 
   // Dragged across the kick button: it stops at the last free place and does not jump onto it.
-  Drag({{1000, 600}, {kick.x - 250, 1080 - kick.y}, {kick.x, 1080 - kick.y}});
+  Drag({{1000, 600}, {kick.x - 250, 1080 - (kick.y + 150)}, {kick.x, 1080 - kick.y}});
   EXPECT_FALSE(l->RectOf(l->IndexOf("Punch")).Overlaps(l->RectOf(l->IndexOf("Kick"))));
   EXPECT_NEAR(CentreOf(l, "Punch").x, kick.x - 250, 1e-2f);
+  EXPECT_NEAR(CentreOf(l, "Punch").y, kick.y + 150, 1e-2f);
 
   // The size slider grows the control last touched; the opacity slider fades them all.
   editor->sizeSlider()->SetValue(0.8f);

@@ -188,6 +188,39 @@ TEST_F(HealthBars, TheEnemyBarShowsTheEnemyHitLastAndHidesAfterItsEnd) {
   EXPECT_EQ(bar->nameField->text, "Cy") << "its kind, not an empty name";
 }
 
+TEST_F(HealthBars, AWaveStartKeepsTheEnemyBarHiddenAndAHitAfterAKillKeepsItUp) {
+  HealthSystem* a = Unit("Ace", "Enemy", 20);
+  UIHUDHealthBar* bar = Bar(false);
+  Frames(3);
+  HealthSystem* b = Unit("Bo", "Enemy", 10);  // the next wave steps in and reports full health
+  HealthSystem* c = Unit("Cy", "Enemy", 10);
+  Frames(2);
+  EXPECT_FALSE(bar->HpSlider->gameObject()->activeSelf()) << "no unhit enemy at full health on show";
+
+  a->SubstractHealth(20);  // beaten: the bar would hide 2 s later
+  EXPECT_TRUE(bar->HpSlider->gameObject()->activeSelf());
+  Frames(60);
+  b->SubstractHealth(2);  // a hit on another enemy 1 s after the kill
+  Frames(90);             // past the beaten enemy's 2 s
+  EXPECT_TRUE(bar->HpSlider->gameObject()->activeSelf()) << "the fight goes on: the bar stays";
+  EXPECT_EQ(bar->nameField->text, "the Bo");
+  EXPECT_FLOAT_EQ(bar->HpSlider->fillAmount, 0.8f);
+  c->AddHealth(0);  // another enemy's full-health report changes nothing on show
+  EXPECT_EQ(bar->nameField->text, "the Bo");
+  b->SubstractHealth(8);
+  Frames(125);
+  EXPECT_FALSE(bar->HpSlider->gameObject()->activeSelf()) << "hidden 2 s after the last one shown is beaten";
+}
+
+TEST_F(Health, AUnitWithNoHitPointsReportsAnEmptyBarNotNaN) {
+  Listen();
+  hs->MaxHp = 0;
+  hs->CurrentHp = 0;
+  hs->AddHealth(3);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].pct, 0.0f);
+}
+
 TEST_F(HealthBars, ThePlayerBarShowsThePlayerOnly) {
   HealthSystem* player = Unit("Hero", "Player", 30);
   player->HUDPortrait = std::make_shared<Texture2D>();

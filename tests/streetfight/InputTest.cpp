@@ -174,6 +174,42 @@ TEST_F(StreetInput, AFloatingStickLandsUnderTheThumbFollowsPastItsRimAndLetsABut
   Prefs::DeleteAll();
 }
 
+TEST_F(StreetInput, ASecondQuickPushOfTheStickToTheSameSideIsADoubleTap) {
+  GameObject* area = Box("Joystick", canvas, Vector2(0.0f), Vector2(300.0f));
+  GameObject* knob = Box("Knob", area, Vector2(0.0f), Vector2(80.0f));
+  knob->GetComponent<Image>()->raycastTarget = false;
+  area->AddComponent<UIJoystick>()->handle = Ref<RectTransform>(RectTransform::Find(knob));
+  Frame();
+  struct Case {
+    const char* what;
+    float firstX, secondX;  // canvas units from the centre
+    int framesBetween;      // from the first release to the second touch
+    bool run;
+  } cases[] = {{"quick, same side", 100, 100, 6, true},
+               {"too slow", 100, 100, 30, false},
+               {"the other side", -100, 100, 6, false},
+               {"quick to the left", -100, -100, 6, true}};
+  for (const Case& c : cases) {
+    hub->lastInputAction.clear();
+    Input::InjectTouch(0, TouchPhase::Began, At({c.firstX, 0}));
+    Frame();
+    ASSERT_FALSE(dirs.empty());
+    EXPECT_FALSE(dirs.back().doubleTap) << c.what << ": the first push walks";
+    Input::InjectTouch(0, TouchPhase::Ended, At({c.firstX, 0}));
+    for (int i = 0; i < c.framesBetween; ++i) Frame();
+    Input::InjectTouch(0, TouchPhase::Began, At({c.secondX, 0}));
+    Frame();
+    EXPECT_EQ(dirs.back().doubleTap, c.run) << c.what;
+    Input::InjectTouch(0, TouchPhase::Moved, At({c.secondX, 30}));
+    Frame();
+    EXPECT_EQ(dirs.back().doubleTap, c.run) << c.what << ": the run lasts while the stick stays on its side";
+    Input::InjectTouch(0, TouchPhase::Ended, At({c.secondX, 30}));
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FALSE(dirs.back().doubleTap) << c.what << ": released";
+    for (int i = 0; i < 30; ++i) Frame();
+  }
+}
+
 TEST_F(StreetInput, ButtonsSendTheirActionsAndDefendIsLatched) {
   GameObject* punch = Box("Punch", canvas, Vector2(-300, 0), Vector2(150.0f));
   auto* pb = punch->AddComponent<UIButton>();

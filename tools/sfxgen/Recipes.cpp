@@ -188,6 +188,88 @@ Wave Coin() {
   return Notes(93, hz, len, 2, Shape::Square, 0.3);
 }
 
+// Wood splintering: a dry knock, then cracks and a few light pieces (crates).
+Wave BreakWood() {
+  Synth s(R, 82);
+  Wave w(R, 0.6);
+  Wave knock = s.Tone(Shape::Triangle, 320, 180, 0.12, {0.0005, 0.0, 0.03});
+  Synth::Filter(knock, Pass::Band, 700, 500, 1.5);
+  w.Mix(knock, 0, 1.0f);
+  for (int i = 0; i < 6; ++i) {  // splinters
+    double at = 0.01 + 0.025 * i + (s.Random() * 0.5 + 0.5) * 0.02;
+    Wave crack = s.Noise(0.06, {0.0003, 0.0, 0.012});
+    Synth::Filter(crack, Pass::Band, 1800 + 300 * i, 1200 + 200 * i, 2.0);
+    w.MixAt(crack, at, float(0.9 - 0.1 * i));
+  }
+  for (int i = 0; i < 5; ++i) {  // pieces landing
+    double at = 0.2 + (s.Random() * 0.5 + 0.5) * 0.3;
+    Wave piece = s.Tone(Shape::Triangle, 500 + 400 * (s.Random() * 0.5 + 0.5), 300, 0.05, {0.0005, 0.0, 0.012});
+    w.MixAt(piece, at, 0.35f);
+  }
+  return Done(w);
+}
+
+// A metal pipe snapping: a ringing clang and a short crack.
+Wave WeaponBreak() {
+  Synth s(R, 83);
+  Wave w(R, 0.7);
+  const double partials[] = {410, 1130, 1870, 2950};
+  for (int i = 0; i < 4; ++i)
+    w.Mix(s.Tone(Shape::Sine, partials[i], partials[i] * 0.97, 0.7, {0.0005, 0.0, 0.18 / (i + 1)}), 0, 0.6f / (i + 1));
+  Wave crack = s.Noise(0.15, {0.0003, 0.0, 0.03});
+  Synth::Filter(crack, Pass::High, 2500, 1200);
+  w.Mix(crack, 0, 0.9f);
+  w.Mix(s.Tone(Shape::Sine, 140, 60, 0.2, {0.001, 0.0, 0.05}), 0, 0.6f);
+  w.Saturate(1.4f);
+  return Done(w);
+}
+
+Wave PickupHealth() {  // a warm rising chime
+  const double hz[] = {523.3, 659.3, 784.0, 1046.5};
+  const double len[] = {0.07, 0.07, 0.07, 0.07};
+  return Notes(94, hz, len, 4, Shape::Sine, 0.25);
+}
+
+Wave PickupWeapon() {  // a grab and a metallic ring
+  Synth s(R, 95);
+  Wave w(R, 0.45);
+  Wave grab = s.Noise(0.06, {0.001, 0.0, 0.015});
+  Synth::Filter(grab, Pass::Low, 1500, 800);
+  w.Mix(grab, 0, 0.8f);
+  w.MixAt(s.Tone(Shape::Sine, 880, 870, 0.4, {0.001, 0.0, 0.12}), 0.04, 0.6f);
+  w.MixAt(s.Tone(Shape::Sine, 2290, 2270, 0.3, {0.001, 0.0, 0.06}), 0.04, 0.3f);
+  return Done(w);
+}
+
+Wave Pointer() {  // a soft tick of the onward pointer
+  const double hz[] = {1175, 1568};
+  const double len[] = {0.05, 0.05};
+  Wave w = Notes(96, hz, len, 2, Shape::Sine, 0.08);
+  w.Normalize(0.5f);
+  return w;
+}
+
+Wave ButtonSelect() {  // the menu's cursor moving
+  Synth s(R, 97);
+  Wave w = s.Tone(Shape::Triangle, 1400, 1400, 0.05, {0.001, 0.0, 0.015});
+  return Done(w);
+}
+
+Wave ButtonPress() {  // a firm click
+  Synth s(R, 98);
+  Wave w = s.Tone(Shape::Square, 700, 500, 0.08, {0.001, 0.0, 0.02});
+  Synth::Filter(w, Pass::Low, 3000, 2000);
+  Wave click = s.Noise(0.02, {0.0002, 0.0, 0.004});
+  w.Mix(click, 0, 0.6f);
+  return Done(w);
+}
+
+Wave Refuse() {  // two low buzzes: not possible
+  const double hz[] = {196, 147};
+  const double len[] = {0.1, 0.12};
+  return Notes(99, hz, len, 2, Shape::Square, 0.1);
+}
+
 // Drum and bass at 174 BPM, eight bars in A minor; every voice is mixed with wrap-around, so
 // tails ringing past the end sound at the start and the loop has no seam.
 Wave Music() {
@@ -242,7 +324,10 @@ const std::vector<Recipes::Recipe>& Recipes::All() {
       {"ButtonStart", ButtonStart}, {"Music", Music},     {"PunchHit", PunchHit},
       {"KickHit", KickHit},     {"Whoosh", Whoosh},       {"Hurt", Hurt},
       {"Jump", Jump},           {"Land", Land},           {"Break", Break},
-      {"Pickup", Pickup},       {"Coin", Coin},
+      {"Pickup", Pickup},       {"Coin", Coin},           {"BreakWood", BreakWood},
+      {"WeaponBreak", WeaponBreak}, {"PickupHealth", PickupHealth}, {"PickupWeapon", PickupWeapon},
+      {"Pointer", Pointer},     {"ButtonSelect", ButtonSelect}, {"ButtonPress", ButtonPress},
+      {"Refuse", Refuse},
   };
   return all;
 }

@@ -169,27 +169,33 @@ async function main() {
     step(`screenshot ${name}: ${(look.lit * 100).toFixed(0)} % lit, ${look.colours} colours`);
   };
   // Taps the first of `paths` that shows within `seconds` until it goes, closing any full-screen ad meanwhile.
-  const tapWhenShown = async (what, paths, seconds = 30, optional = false) => {
+  const tapWhenShown = async (what, paths, seconds = 30, optional = false, next = []) => {
     const end = Date.now() + seconds * 1000;
     let tapped = null;
+    // Done when the button goes, or when one of `next` shows (a panel may open over the button's).
+    const done = async () => {
+      if (!(await where(tapped))) return true;
+      for (const n of next) if (await where(n)) return true;
+      return false;
+    };
     while (Date.now() < end) {
       const ad = await where('AdOverlay/FullScreen/Close');
       if (ad) { step('closing an ad'); await tap(ad); await sleep(500); continue; }
       // A button can show under a loading overlay that still takes the touches: tap again
       // until the button goes away with its panel.
-      if (tapped && !(await where(tapped))) return true;
+      if (tapped && (await done())) return true;
       for (const p of tapped ? [tapped] : paths) {
         const at = await where(p);
         if (!at) continue;
         step(`tap ${p}`);
         await tap(at);
         tapped = p;
-        for (let i = 0; i < 8 && (await where(p)); i++) await sleep(250);
+        for (let i = 0; i < 8 && !(await done()); i++) await sleep(250);
         break;
       }
       await sleep(250);
     }
-    if (tapped && !(await where(tapped))) return true;
+    if (tapped && (await done())) return true;
     if (!optional) {
       fail(`${what}: none of ${paths.join(', ')} showed within ${seconds} s`);
       await shoot('failed-' + what.replace(/\W+/g, '-'));
@@ -226,8 +232,9 @@ async function main() {
   await sleep(1500);
   await shoot('web-menu');
   await tapWhenShown('the menu', ['MenuUI/MainMenuPanel/Play'], 30);
-  await tapWhenShown('street-fight mode', ['MenuUI/ModeSelectionPanel/StreetFight'], 30);
-  await tapWhenShown('a fighter', ['MenuUI/FighterSelectionPanel/Select', 'MenuUI/CharacterSelectionPanel/Select'], 4, true);
+  await tapWhenShown('street-fight mode', ['MenuUI/ModeSelectionPanel/StreetFight'], 30, false,
+    ['MenuUI/FighterSelection/Action', 'MenuUI/LevelSelectionPanel/Level0']);
+  await tapWhenShown('a fighter', ['MenuUI/FighterSelection/Action'], 6, true);  // the free first fighter
   await tapWhenShown('level 0', ['MenuUI/LevelSelectionPanel/Level0'], 30);
   await waitFor('street-fight level 0', async () => (await watch('BeatEmUpMode/Level0')) === true, 60);
   await sleep(500);

@@ -68,6 +68,18 @@ TEST_F(Enemies, TheDepthSpreadIsSymmetricAroundThePlayersLine) {
   EXPECT_NEAR(enemies[2]->ZSpread, 1.2f, 1e-4f);
 }
 
+TEST_F(Enemies, AWideWaveIsSpreadWithinReachOnBothSides) {
+  MakeGround();
+  MakePlayer({-60, 0, 0});
+  std::vector<EnemyAI*> enemies;
+  for (int i = 0; i < 5; ++i) enemies.push_back(MakeEnemy({float(i) * 2.0f, 0, 0}));
+  OneWave(enemies, 3);
+  RunFor(0.2f);
+  // 1.2 m apart: -2.4, -1.2, 0, 1.2, 2.4; both ends cut to attackRangeDistance - 0.1.
+  const float expected[] = {-1.3f, -1.2f, 0.0f, 1.2f, 1.3f};
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(enemies[size_t(i)]->ZSpread, expected[i], 1e-4f) << i;
+}
+
 TEST_F(Enemies, AHitHoldingBackEnemyEngagesAndSendsEveryOtherBack) {
   MakeGround();
   MakePlayer({-60, 0, 0});
@@ -107,19 +119,26 @@ TEST_F(Enemies, RangeClassification) {
 }
 
 TEST_F(Enemies, AnEngagingEnemyAtTheSideWalksOntoThePlayersDepthLineAndAttacks) {
-  MakeGround();
-  MakePlayer({-1.0f, 0, 1.5f});
-  EnemyAI* enemy = MakeEnemy({0, 0, 0});
-  enemy->AttackList = {Attack("Punch1", 1)};
-  Frames(2);
-  ASSERT_EQ(enemy->range, RANGE::CLOSERANGE);
-  bool attacked = false;
-  for (int i = 0; i < 150 && !attacked; ++i) {
+  // Its spread offset: none, or the largest a wave gives (which is beyond the attack box).
+  for (float spread : {0.0f, 1.3f}) {
+    MakeGround();
+    MakePlayer({-1.0f, 0, 1.5f});
+    EnemyAI* enemy = MakeEnemy({0, 0, 0});
+    enemy->AttackList = {Attack("Punch1", 1)};
+    Frames(2);
+    ASSERT_EQ(enemy->range, RANGE::CLOSERANGE);
+    enemy->ZSpread = spread;
+    bool attacked = false;
+    for (int i = 0; i < 150 && !attacked; ++i) {
+      Frames(1);
+      attacked = enemy->enemyState == UNITSTATE::ATTACK;
+    }
+    EXPECT_TRUE(attacked) << "spread " << spread;
+    EXPECT_LT(std::fabs(enemy->transform()->position().z - 1.5f), 1.0f) << "spread " << spread;
+    for (const auto& go : World::objects()) Destroy(go.get());
     Frames(1);
-    attacked = enemy->enemyState == UNITSTATE::ATTACK;
+    EnemyManager::Clear();
   }
-  EXPECT_TRUE(attacked);
-  EXPECT_LT(std::fabs(enemy->transform()->position().z - 1.5f), 1.0f);
 }
 
 TEST_F(Enemies, AttacksFollowTheListInOrderAndHitWithTheirOwnRecord) {
@@ -300,6 +319,9 @@ TEST_F(Enemies, DeathLeavesTheRegistryAndIsAnnouncedOnce) {
   EXPECT_EQ(a->gameObject()->layer, 0) << "attack boxes no longer find it";
   EXPECT_TRUE(a->GetComponentInChildren<Animator>()->GetBool("isDead"));
   EXPECT_TRUE(Fired(a, "Death"));
+  a->GetComponent<HealthSystem>()->SubstractHealth(5);  // a blow to the body at 0 hit points
+  EXPECT_EQ(announced.size(), 1u) << "a unit dies once";
+  EXPECT_FALSE(Fired(a, "Death"));
 
   EnemyManager::PlayerHasDied();
   EXPECT_FALSE(b->enableAI);

@@ -14,6 +14,10 @@
 #include "streetfight/HandPointer.h"
 #include "streetfight/KillBox.h"
 #include "streetfight/PlayerSpawnPoint.h"
+#include "streetfight/GlobalGameSettings.h"
+#include "engine/content/Assets.h"
+#include "engine/core/Debug.h"
+#include "engine/prefs/Prefs.h"
 #include "streetfight/SpawnItemOnDestroy.h"
 
 using namespace engine;
@@ -192,6 +196,54 @@ TEST_F(Waves, EmptyEntriesAreDroppedAndStrangersChangeNothing) {
   EXPECT_EQ(waves->currentWave, 1);
 }
 
+TEST_F(Waves, AWaveWithNobodyLeftIsBeatenAtOnce) {
+  MakeGround();
+  MakePlayer({5, 0, 0});
+  struct Case {
+    const char* what;
+    std::vector<int> sizes;  // enemies per wave; 0: every entry gone before the level began
+    int waveAfterStart;
+    bool completes;
+  } cases[] = {{"the first of two", {0, 1}, 1, false}, {"the only one", {0}, 1, true}, {"the last", {1, 0}, 0, true}};
+  for (const Case& c : cases) {
+    completePanel->SetActive(false);
+    GameManager::isLevelComplete = false;
+    std::vector<std::vector<Ref<GameObject>>> groups;
+    std::vector<BoxCollider*> boxes;
+    std::vector<EnemyAI*> all;
+    for (size_t w = 0; w < c.sizes.size(); ++w) {
+      auto group = Group(c.sizes[w] ? c.sizes[w] : 1, -10.0f * float(w));
+      if (c.sizes[w] == 0) {
+        for (EnemyAI* e : group) Destroy(e->gameObject());
+        Frames(1);
+        groups.push_back({Ref<GameObject>()});  // an entry that no longer exists
+      } else {
+        groups.push_back(Objects(group));
+        all.insert(all.end(), group.begin(), group.end());
+      }
+      boxes.push_back(AreaBox("Box" + std::to_string(w), -5.0f - 10.0f * float(w), w == 0));
+    }
+    EnemyWaveSystem* waves = MakeWaves(groups, boxes);
+    Frames(1);
+    EXPECT_EQ(waves->currentWave, c.waveAfterStart) << c.what;
+    if (c.waveAfterStart == 1 && c.sizes.size() > 1) {
+      EXPECT_NE(boxes[0]->gameObject()->GetComponent<AreaColliderTrigger>(), nullptr) << c.what << ": the way is open";
+    }
+    if (c.sizes.size() > 1 && c.sizes[1] == 0) {
+      for (EnemyAI* e : all) Kill(e);  // wave 0 beaten; then the player walks into the next area
+      player->transform()->SetPosition(boxes[0]->transform()->position() - Vector3(0, 2, 0));
+      Frames(5);
+    }
+    RunFor(2.5f);
+    EXPECT_EQ(Completed(), c.completes) << c.what;
+    for (const auto& go : World::objects())  // the boxes, the wave system and what is left of the enemies
+      if (go->name == "Enemy" || go->name == "Waves" || go->name.rfind("Box", 0) == 0) Destroy(go.get());
+    player->transform()->SetPosition({5, 0, 0});
+    Frames(2);
+    EnemyManager::Clear();
+  }
+}
+
 TEST_F(Waves, AnEnemyInAKillBoxLeavesItsWaveSoTheWaveCanComplete) {
   MakeGround();
   MakePlayer({5, 0, 0});
@@ -249,12 +301,22 @@ protected:
   Ref<GameObject> marker;
 };
 
-TEST_F(KillBoxRestart, APlayerFallingInRestartsTheLevelOnlyWhenAsked) {
+TEST_F(KillBoxRestart, APlayerFallingInRestartsTheLevelOrFailsIt) {
+  GameObject* gmObject = GameObject::Create("GameManager");
+  gmObject->SetActive(false);
+  DontDestroyOnLoad(gmObject);
+  GameManager::Instance = gmObject->AddComponent<GameManager>();
+  GameObject* failPanel = GameObject::Create("FailPanel");
+  DontDestroyOnLoad(failPanel);
+  failPanel->SetActive(false);
+  GameManager::Instance->FailPanel = failPanel;
   struct Case {
     bool restartOnPlayer;
     bool reloaded;
-  } cases[] = {{false, false}, {true, true}};
+    bool failed;  // a player gone without a restart has lost the level
+  } cases[] = {{false, false, true}, {true, true, false}};
   for (const Case& c : cases) {
+    failPanel->SetActive(false);
     ASSERT_TRUE(marker);
     KillBox* pit = Pit();
     pit->RestartOnPlayerKill = c.restartOnPlayer;
@@ -264,7 +326,11 @@ TEST_F(KillBoxRestart, APlayerFallingInRestartsTheLevelOnlyWhenAsked) {
     EXPECT_EQ(!marker, c.reloaded);
     EXPECT_NE(GameObject::Find("StreetStart"), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene()->name, "Street");
+    EXPECT_EQ(failPanel->activeSelf(), c.failed) << "restart " << c.restartOnPlayer;
+    if (GameObject::Find("KillBox")) Destroy(GameObject::Find("KillBox"));
+    Frames(1);
   }
+  GameManager::Instance = nullptr;
 }
 
 class LevelPieces : public StreetTest {};
@@ -286,6 +352,43 @@ TEST_F(LevelPieces, TheSpawnPointCopiesThePlayerTemplateToItsSpot) {
   EXPECT_TRUE(fighter->activeInHierarchy());
   EXPECT_EQ(fighter->transform()->position(), Vector3(8, 0, 1));
   EXPECT_LT(Quat::Angle(fighter->transform()->rotation(), Quat::Euler(0, 90, 0)), 0.01f);
+}
+
+TEST_F(LevelPieces, TheSpawnPointCreatesTheChosenFighter) {
+  Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
+  struct Case {
+    const char* stored;    // the fighter remembered from an earlier run ("" none)
+    bool chosenInMenu;     // a fighter chosen in this run's menu (Bruno)
+    const char* expected;  // PlayerName of the fighter created
+    int warnings;
+  } cases[] = {{"", false, "Default", 0},       {"PlayerLina", false, "Lina", 0}, {"PlayerLina", true, "Bruno", 0},
+               {"../../x", false, "Default", 1}, {"NoSuchOne", false, "Default", 1}, {"EnemyThug", false, "Default", 1}};
+  for (const Case& c : cases) {
+    LogCapture log;
+    Prefs::SetString("SelectedFighter", c.stored);
+    std::string error;
+    GlobalGameSettings::Player1Template =
+        c.chosenInMenu ? Assets::LoadPrefab("prefabs/streetfight/PlayerBruno.json", error) : nullptr;
+    GameObject* tpl = GameObject::Create("Default");
+    tpl->tag = "Player";
+    tpl->AddComponent<HealthSystem>()->PlayerName = "Default";
+    World::MarkTemplate(tpl);
+    GameObject* spot = GameObject::Create("PlayerSpawnPoint");
+    spot->SetActive(false);
+    spot->AddComponent<PlayerSpawnPoint>()->defaultPlayerTemplate = tpl;
+    spot->SetActive(true);
+    GameObject* fighter = nullptr;
+    for (const auto& go : World::objects())
+      if (go->CompareTag("Player") && !go->isTemplate() && go->activeInHierarchy()) fighter = go.get();
+    ASSERT_NE(fighter, nullptr) << c.stored;
+    EXPECT_EQ(fighter->GetComponent<HealthSystem>()->PlayerName, c.expected) << c.stored;
+    EXPECT_EQ(log.Count(LogLevel::Warning, "the level's own fighter plays"), c.warnings) << c.stored;
+    Destroy(fighter);
+    Destroy(spot);
+    Frames(1);
+  }
+  GlobalGameSettings::Reset();
+  Prefs::DeleteAll();
 }
 
 TEST_F(LevelPieces, ADyingEnemyDropsItsItemUpwards) {

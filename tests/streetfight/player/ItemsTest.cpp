@@ -3,7 +3,10 @@
 #include "streetfight/BreakableObject.h"
 #include "streetfight/HealthPickup.h"
 #include "streetfight/TrainingDummy.h"
+#include "streetfight/UIWeaponUses.h"
 #include "streetfight/WeaponPickup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -47,6 +50,51 @@ TEST_F(Items, WeaponWearsOutByUse) {
   EXPECT_NE(combat->GetCurrentWeapon(), nullptr) << "breaks after the attack";
   Step(0.2f);
   EXPECT_EQ(combat->GetCurrentWeapon(), nullptr);
+}
+
+TEST_F(Items, ACarriedWeaponIsInTheHandAndItsUsesOnTheHud) {
+  GameObject* hand = GameObject::Create("RightHand");
+  hand->transform()->SetParent(player->transform(), false);
+  combat->weaponBone = hand->transform();
+  GameObject* model = GameObject::Create("PipeInHand");
+  model->SetActive(false);
+  GameObject* broken = GameObject::Create("PipeBroken");
+  broken->SetActive(false);
+  GameObject* hud = GameObject::Create("WeaponUses");
+  auto* line = GameObject::Create("Text")->AddComponent<engine::Text>();
+  line->transform()->SetParent(hud->transform());
+  auto* back = hud->AddComponent<engine::Image>();
+  auto* uses = hud->AddComponent<UIWeaponUses>();
+  uses->usesText = line;
+  uses->background = back;
+  Step(0.04f);
+  EXPECT_FALSE(line->enabled()) << "nothing carried, nothing shown";
+
+  Weapon w = Bat(DEGENERATETYPE::DEGENERATEONUSE, 2);
+  w.weaponName = "Pipe";
+  w.playerHandTemplate = model;
+  w.WeaponEndState = broken;
+  combat->equipWeapon(w);
+  Step(0.02f);
+  ASSERT_EQ(hand->transform()->childCount(), 1u) << "drawn in the hand";
+  Ref<GameObject> inHand(hand->transform()->GetChild(0)->gameObject());
+  EXPECT_TRUE(inHand->activeInHierarchy());
+  EXPECT_TRUE(line->enabled());
+  EXPECT_EQ(line->text, "PIPE  x2");
+  Press("Punch");
+  Step(0.02f);
+  EXPECT_EQ(line->text, "PIPE  x1");
+  Step(0.4f);
+  Press("Punch");
+  Step(0.5f);
+  EXPECT_EQ(combat->GetCurrentWeapon(), nullptr);
+  EXPECT_FALSE(inHand) << "the broken weapon leaves the hand";
+  EXPECT_FALSE(line->enabled());
+  EXPECT_FALSE(back->enabled());
+  int pieces = 0;
+  for (const auto& go : World::objects())
+    if (go->name == "PipeBroken(Clone)") ++pieces;
+  EXPECT_EQ(pieces, 1) << "its broken pieces are left behind";
 }
 
 TEST_F(Items, WeaponWearsOutByHitAndTheLastHitSoundsLikeBreaking) {

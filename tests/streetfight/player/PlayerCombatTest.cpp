@@ -1,4 +1,6 @@
 #include "PlayerFixture.h"
+#include "streetfight/EnemyAI.h"
+#include "streetfight/EnemyManager.h"
 
 #include <vector>
 
@@ -104,22 +106,48 @@ TEST_F(Combat, RunningPunchClearsRunAndCannotBeHit) {
   EXPECT_EQ(St(), UNITSTATE::ATTACK);
 }
 
-TEST_F(Combat, GroundPunchOnlyWhenTheNearestFacedEnemyIsDown) {
+TEST_F(Combat, GroundPunchOnlyWhenTheNearestFacedLiveEnemyIsDown) {
+  // Registered enemies (EnemyAI, its decisions off); a beaten one has left the registry.
+  // Each registers at its first frame; an idle AI readies itself every frame, so the states
+  // are set once all are registered.
+  struct Made {
+    EnemyAI* ai;
+    UNITSTATE state;
+    bool beaten;
+  };
+  std::vector<Made> made;
+  auto enemy = [&made](float x, UNITSTATE s, bool beaten) {
+    auto* go = GameObject::Create("Enemy");
+    go->tag = "Enemy";
+    go->transform()->SetPosition({x, 0, 0});
+    auto* ai = go->AddComponent<EnemyAI>();
+    ai->randomizeValues = false;
+    made.push_back({ai, s, beaten});
+    return go;
+  };
   struct Case {
     const char* name;
-    float downedX, standingX;  // 0: no such enemy
+    float downedX, standingX, corpseX;  // 0: no such enemy
     UNITSTATE expected;
   } cases[] = {
-      {"downed in front", -1.0f, 0, UNITSTATE::GROUNDPUNCH},
-      {"standing enemy nearer", -1.2f, -0.6f, UNITSTATE::PUNCH},
-      {"downed enemy nearer", -0.6f, -1.2f, UNITSTATE::GROUNDPUNCH},
-      {"downed behind", 1.0f, 0, UNITSTATE::PUNCH},
-      {"downed out of reach", -1.6f, 0, UNITSTATE::PUNCH},
+      {"downed in front", -1.0f, 0, 0, UNITSTATE::GROUNDPUNCH},
+      {"standing enemy nearer", -1.2f, -0.6f, 0, UNITSTATE::PUNCH},
+      {"downed enemy nearer", -0.6f, -1.2f, 0, UNITSTATE::GROUNDPUNCH},
+      {"downed behind", 1.0f, 0, 0, UNITSTATE::PUNCH},
+      {"downed out of reach", -1.6f, 0, 0, UNITSTATE::PUNCH},
+      {"a beaten enemy's body nearer", -1.2f, 0, -0.5f, UNITSTATE::GROUNDPUNCH},
   };
   for (auto& c : cases) {
     std::vector<GameObject*> enemies;
-    if (c.downedX != 0) enemies.push_back(AddEnemy(c.downedX, UNITSTATE::KNOCKDOWNGROUNDED)->gameObject());
-    if (c.standingX != 0) enemies.push_back(AddEnemy(c.standingX)->gameObject());
+    if (c.downedX != 0) enemies.push_back(enemy(c.downedX, UNITSTATE::KNOCKDOWNGROUNDED, false));
+    if (c.standingX != 0) enemies.push_back(enemy(c.standingX, UNITSTATE::IDLE, false));
+    if (c.corpseX != 0) enemies.push_back(enemy(c.corpseX, UNITSTATE::DEATH, true));
+    Step(0.02f);
+    for (const Made& m : made) {
+      m.ai->enemyState = m.state;
+      if (m.beaten) EnemyManager::RemoveEnemyFromList(m.ai);
+    }
+    made.clear();
     Press("Punch");
     EXPECT_EQ(St(), c.expected) << c.name;
     for (auto* e : enemies) Destroy(e);

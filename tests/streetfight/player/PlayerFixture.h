@@ -18,6 +18,8 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "shell/GameManager.h"
+#include "streetfight/EnemyManager.h"
 #include "streetfight/HealthSystem.h"
 #include "streetfight/IDamagable.h"
 #include "streetfight/InputManager.h"
@@ -56,6 +58,7 @@ protected:
     InputManager::onDirectionInputEvent.Clear();
     InputManager::onInputEvent.Clear();
     InputManager::defendKeyDown = false;
+    EnemyManager::Clear();
     engine::Debug::SetEcho(false);
 
     auto* ground = engine::GameObject::Create("Ground");

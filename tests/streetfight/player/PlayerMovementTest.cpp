@@ -49,20 +49,57 @@ TEST_F(Movement, DoubleTapRunsAndDepthStepsUseZSpeed) {
   EXPECT_EQ(St(), UNITSTATE::IDLE);
 }
 
-TEST_F(Movement, TheFirstDirectionEventDoesNotTurnTheNextOneDoes) {
+TEST_F(Movement, AHeldStickFacesItsWayFromTheFirstEventAndKeepsItWhileWalking) {
   Vector3 f0 = player->transform()->forward();
   Direction(-1);
-  Step(0.4f);
-  EXPECT_EQ(int(movement->getCurrentDirection()), 0);
-  EXPECT_NEAR(Vec3::Dot(player->transform()->forward(), f0), 1.0f, 1e-3f);
-  Direction(-1);
-  EXPECT_EQ(movement->getCurrentDirection(), DIRECTION::Left);
+  EXPECT_EQ(movement->getCurrentDirection(), DIRECTION::Left) << "no lag of one event";
+  EXPECT_EQ(combat->currentDirection, DIRECTION::Left);
   Step(0.1f);
   float mid = Vec3::Dot(player->transform()->forward(), f0);
   EXPECT_LT(mid, 0.99f) << "turning";
   EXPECT_GT(mid, -0.99f) << "a half turn takes about 0.21 s";
-  Step(0.2f);
+  Step(0.3f);
   EXPECT_NEAR(Vec3::Dot(player->transform()->forward(), Vector3(0, 0, -1)), 1.0f, 1e-3f);
+  EXPECT_GT(body->velocity().x, 2.9f) << "walking the way it faces";
+  Direction(1);
+  EXPECT_EQ(movement->getCurrentDirection(), DIRECTION::Right) << "turning back at once";
+  Step(0.4f);
+  EXPECT_NEAR(Vec3::Dot(player->transform()->forward(), Vector3(0, 0, 1)), 1.0f, 1e-3f);
+}
+
+TEST_F(Movement, AfterAnAttackTheFighterFacesTheWayItAttackedUntilTheStickSaysOtherwise) {
+  combat->PunchCombo = {Attack("Punch1", 0.3f)};
+  struct Case {
+    const char* what;
+    float holdX;       // stick while punching (0: let go before the punch)
+    float duringX;     // stick pushed during the punch (0: unchanged)
+    DIRECTION attack;  // facing of the punch
+    DIRECTION after;   // facing once the punch is over
+  } cases[] = {{"punch holding left", -1, 0, DIRECTION::Left, DIRECTION::Left},
+               {"punch holding right", 1, 0, DIRECTION::Right, DIRECTION::Right},
+               {"punch left, stick let go", -1, 0.0001f, DIRECTION::Left, DIRECTION::Left},
+               {"punch left, stick turned right meanwhile", -1, 1, DIRECTION::Left, DIRECTION::Right}};
+  for (const Case& c : cases) {
+    Direction(c.holdX);
+    Step(0.1f);
+    Press("Punch");
+    ASSERT_EQ(St(), UNITSTATE::PUNCH) << c.what;
+    EXPECT_EQ(combat->lastAttackDirection, c.attack) << c.what;
+    EXPECT_NEAR(Vec3::Dot(player->transform()->forward(), Vector3(0, 0, c.attack == DIRECTION::Right ? 1 : -1)),
+                1.0f, 1e-3f)
+        << c.what << ": the punch snaps to its facing";
+    if (c.duringX > 0.001f) Direction(c.duringX);
+    else if (c.duringX > 0) Direction(0);
+    Step(0.6f);  // the punch's 0.3 s, then a half turn's 0.21 s at most
+    ASSERT_NE(St(), UNITSTATE::PUNCH) << c.what;
+    EXPECT_EQ(movement->getCurrentDirection(), c.after) << c.what;
+    EXPECT_EQ(combat->currentDirection, c.after) << c.what;
+    EXPECT_NEAR(Vec3::Dot(player->transform()->forward(), Vector3(0, 0, c.after == DIRECTION::Right ? 1 : -1)),
+                1.0f, 1e-3f)
+        << c.what << ": no turning its back after the punch";
+    Direction(0);
+    Step(0.1f);
+  }
 }
 
 TEST_F(Movement, JumpDropsGroundSpeedAndAirSteeringTakesAThirdOfASecond) {
@@ -110,21 +147,33 @@ TEST_F(Movement, LandingRecoveryHoldsTheUnitThenIdles) {
   EXPECT_LT(player->transform()->position().x, x0 - 0.01f) << "walking again once idle";
 }
 
-TEST_F(Movement, EventsAreDroppedOutsideMovementStatesAndAfterDeath) {
+TEST_F(Movement, OutsideMovementStatesTheStickIsOnlyRememberedAndAfterDeathNothingActs) {
   for (UNITSTATE s : {UNITSTATE::PUNCH, UNITSTATE::HIT, UNITSTATE::KNOCKDOWN, UNITSTATE::PICKUPITEM}) {
     movement->inputDirection = {0, 0};
     state->SetState(s);
-    Direction(1);
+    Direction(1, 0, true);
     Press("Run");
     Press("Jump");
     Step(0.04f);
-    EXPECT_EQ(movement->inputDirection, Vector2(0, 0)) << ToString(s);
-    EXPECT_EQ(St(), s) << ToString(s);
+    EXPECT_EQ(St(), s) << ToString(s) << ": no run, no idle";
     EXPECT_FALSE(movement->JumpNextFixedUpdate) << ToString(s);
+    EXPECT_EQ(int(movement->getCurrentDirection()), 0) << ToString(s) << ": no turn";
+    Direction(0);  // the stick let go mid-attack
   }
   state->SetState(UNITSTATE::IDLE);
+  Step(0.1f);
+  EXPECT_NEAR(body->velocity().x, 0.0f, 1e-3f) << "a stick let go during an attack leaves no walk behind";
+  GameObject* gm = GameObject::Create("GameManager");
+  gm->SetActive(false);
+  GameManager::Instance = gm->AddComponent<GameManager>();
+  GameObject* failPanel = GameObject::Create("FailPanel");
+  GameManager::Instance->FailPanel = failPanel;
   player->SendMessage("Death");
   EXPECT_TRUE(movement->isDead);
+  failPanel->SetActive(false);
+  player->SendMessage("Death");
+  EXPECT_FALSE(failPanel->activeSelf()) << "a fighter dies once: no second failure";
+  GameManager::Instance = nullptr;
   Direction(1);
   Press("Jump");
   Step(0.1f);
