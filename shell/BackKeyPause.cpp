@@ -1,6 +1,7 @@
 #include "shell/BackKeyPause.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "shell/GameManager.h"
 
 using namespace engine;
@@ -8,7 +9,8 @@ using namespace engine;
 REGISTER_COMPONENT(BackKeyPause)
 
 void BackKeyPause::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetButtonDown("Start")) return;
+  bool back = Input::GetKeyDown(KeyCode::Escape) && !EventSystem::current().backUsedThisFrame();
+  if (!back && !Input::GetButtonDown("Start")) return;
   GameManager* gm = GameManager::Instance;
   if (!gm) return;
   GameObject* pause = gm->PausePanel.get();

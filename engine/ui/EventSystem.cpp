@@ -137,6 +137,7 @@ void EventSystem::Process() {
   // 1. This frame's rectangles, so hit tests see what the player sees.
   UI::Layout();
   // 2. Keys and pads move the selection, submit and cancel.
+  backUsed_ = false;
   if (sendNavigationEvents) ProcessNavigation();
   // 3. Every finger is its own pointer.
   for (PointerSlot& s : pointers_) s.seenThisFrame = false;
@@ -184,6 +185,7 @@ void EventSystem::Process() {
 
 void EventSystem::Reset() {
   selected_ = nullptr;
+  backUsed_ = false;
   selecting_ = false;
   pointers_.clear();
   consecutiveMoves_ = 0;
@@ -300,7 +302,7 @@ void EventSystem::ProcessNavigation() {
   GameObject* sel = selected_.get();
   if (!sel || !sel->activeInHierarchy()) {
     // Nothing selected (a panel just opened, or a touch player picks up a pad): the first
-    // press of a direction, submit or cancel only shows where the focus starts.
+    // press of a direction or submit only shows where the focus starts.
     bool pressed = Input::GetAxisRaw(horizontalAxis) != 0.0f || Input::GetAxisRaw(verticalAxis) != 0.0f ||
                    Input::GetAxisRaw("D-Pad Horizontal") != 0.0f || Input::GetAxisRaw("D-Pad Vertical") != 0.0f ||
                    Input::GetButtonDown(submitButton) || Input::GetButtonDown(cancelButton);
@@ -309,6 +311,10 @@ void EventSystem::ProcessNavigation() {
       SetSelectedGameObject(start->gameObject());
       previousActionTime_ = Time::unscaledTime;
       consecutiveMoves_ = 1;
+      // Back still means back: the screen the focus starts on may close.
+      BaseEventData e;
+      if (Input::GetButtonDown(cancelButton))
+        backUsed_ = ExecuteHierarchy(start->gameObject(), e, &ICancelHandler::OnCancel) != nullptr;
     }
     return;
   }
@@ -349,7 +355,7 @@ void EventSystem::ProcessNavigation() {
   BaseEventData e;
   if (Input::GetButtonDown(submitButton)) Execute(sel, e, &ISubmitHandler::OnSubmit);
   // Cancel goes up to the panel that handles it (a screen's "back").
-  if (Input::GetButtonDown(cancelButton)) ExecuteHierarchy(sel, e, &ICancelHandler::OnCancel);
+  if (Input::GetButtonDown(cancelButton)) backUsed_ = ExecuteHierarchy(sel, e, &ICancelHandler::OnCancel) != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
