@@ -14,6 +14,7 @@
 #include "engine/prefs/GameOptions.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/SafeArea.h"
 
 namespace engine {
 
@@ -108,7 +109,10 @@ Rect TouchLayout::Layout() const {
 
 Rect TouchLayout::Bounds() const {
   Rect l = Layout();
-  return Rect(0.0f, 0.0f, l.width, std::max(0.0f, l.height - kTopStrip));
+  Screen::Insets in = SafeArea::CanvasInsets(RectTransform::Find(gameObject()), false);
+  in.top += kTopStrip;
+  return Rect(in.left, in.bottom, std::max(0.0f, l.width - in.left - in.right),
+              std::max(0.0f, l.height - in.bottom - in.top));
 }
 
 Rect TouchLayout::RectFor(const Control& c, Vector2 centre, Vector2 size) const {
@@ -149,10 +153,16 @@ void TouchLayout::Place(Control& c, bool mirrored) {
     Vector2 centre = mirrored ? Vector2(wh.x - c.centre.x, c.centre.y) : c.centre;
     pos = centre - Lerp(aMin, aMax, pivot) * wh - (Vector2(0.5f) - pivot) * size;
   }
+  // A control kept inside the safe area moves by the insets from this base: an edited one is
+  // where the player put it, so its base is that place less the shift.
+  SafeArea* safe = rt->gameObject()->GetComponent<SafeArea>();
+  if (safe && !safe->enabled()) safe = nullptr;
+  if (safe && c.edited) pos -= SafeArea::Shift(aMin, aMax, SafeArea::CanvasInsets(rt, safe->keepBannerStrip));
   rt->SetAnchors(aMin, aMax);
   rt->SetPivot(pivot);
   rt->SetSizeDelta(sizeDelta);
   rt->SetAnchoredPosition(pos);
+  if (safe) safe->Rebase();
 }
 
 bool TouchLayout::TryPlace(int index, Vector2 centre, float scale) {

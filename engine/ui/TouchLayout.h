@@ -48,7 +48,7 @@ public:
   const std::vector<Control>& controls() const { return controls_; }
   /// Index of the control called `name`; -1 when there is none.
   int IndexOf(const std::string& name) const;
-  /// Where controls may be: the layout less the top strip.
+  /// Where controls may be: the layout less the safe-area insets and the top strip.
   Rect Bounds() const;
   /// A control's rectangle now, in layout units.
   Rect RectOf(int index) const;
