@@ -1,0 +1,108 @@
+// The player's lock-on on a real third-person character: the touch button locks and cycles, the
+// motor hears whether there is a target, and the player's death switches it all off.
+#include <cmath>
+
+#include "../character/CharacterFixture.h"
+#include "character/tHealthController.h"
+#include "character/tInput.h"
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/render/Camera.h"
+#include "opponents/skLockOn.h"
+#include "opponents/skTargetManager.h"
+
+namespace {
+
+using namespace engine;
+using com::skelmor::games::skLockOn;
+using com::skelmor::games::skTarget;
+using com::skelmor::games::skTargetManager;
+using Tarnell::tCharacterController::InputDevice;
+using Tarnell::tCharacterController::tInput;
+
+class LockOn : public charactertest::CharacterFixture {
+protected:
+  void SetUp() override {
+    CharacterFixture::SetUp();
+    Ground();
+    GameObject* cam = GameObject::Create("Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 1.6f, -3});
+    cam->AddComponent<Camera>();
+  }
+  // An enemy `degrees` right of the view, `distance` m away, with its target point as a child.
+  skTarget* Enemy(const char* name, float degrees, float distance) {
+    const float r = degrees * Mathf::Deg2Rad;
+    GameObject* body = GameObject::Create(name);
+    body->transform()->SetPosition({std::sin(r) * distance, 0, std::cos(r) * distance});
+    body->AddComponent<Tarnell::tHealthController>();
+    GameObject* point = GameObject::Create("Target");
+    point->transform()->SetParent(body->transform());
+    point->transform()->SetLocalPosition({0, 1.2f, 0});
+    auto* t = point->AddComponent<skTarget>();
+    t->debugMode = false;
+    return t;
+  }
+  static const char* Name(const skTarget* t) { return t ? t->transform()->parent()->gameObject()->name.c_str() : "none"; }
+  void Tap() {
+    VirtualInput::SetButtonDown("LockOn");
+    Frame();
+    VirtualInput::SetButtonUp("LockOn");
+    Frame();
+  }
+};
+
+TEST_F(LockOn, TheTouchButtonLocksThenCyclesAndTheMotorHearsOfTheTarget) {
+  auto* manager = GameObject::Create("Targets")->AddComponent<skTargetManager>();
+  Enemy("A", 0, 4);
+  Enemy("B", -15, 6);
+  Enemy("C", 15, 8);
+  MakeCharacter();
+  auto* lockOn = player->AddComponent<skLockOn>();
+  lockOn->findTargetRate = 0;  // counts as every frame
+  tInput::instance()->SetInputDevice(InputDevice::Mobile);
+  EXPECT_FALSE(cc->IsLockOnHasTarget());
+  Frames(0.1f);
+  ASSERT_EQ(skLockOn::Instance(), lockOn);
+  EXPECT_TRUE(lockOn->IsAvailable());
+  EXPECT_TRUE(manager->UseIndicator);
+  ASSERT_EQ(std::string(Name(manager->CurrentTarget())), "A");
+  EXPECT_TRUE(cc->IsLockOnHasTarget());
+  EXPECT_FALSE(lockOn->HasLockOnTarget());
+
+  std::string seen;
+  for (int tap = 0; tap < 4; ++tap) {
+    Tap();
+    seen += Name(manager->CurrentTarget());
+    EXPECT_TRUE(lockOn->HasLockOnTarget());
+  }
+  EXPECT_EQ(seen, "ABCA");  // the first tap locks the current one; then on, wrapping round
+
+  // The player dies: lock-on goes, the candidates are cleared, the indicators hidden.
+  cc->SetCurrentHealth(0);
+  Frame();
+  EXPECT_EQ(skLockOn::Instance(), nullptr);
+  EXPECT_EQ(player->GetComponent<skLockOn>(), nullptr);
+  EXPECT_TRUE(manager->targetList.empty());
+  EXPECT_FALSE(manager->UseIndicator);
+  EXPECT_FALSE(skLockOn::InstanceHasTarget());
+  EXPECT_FALSE(cc->IsLockOnHasTarget());
+  Frames(0.1f);
+  EXPECT_TRUE(manager->targetList.empty()) << "no player: no more searches";
+}
+
+TEST_F(LockOn, WithoutARegistryTargetsGoAndTheLockOnHasNoTarget) {
+  skTarget* lonely = Enemy("A", 0, 4);
+  Ref<GameObject> point(lonely->gameObject());
+  MakeCharacter();
+  player->AddComponent<skLockOn>();
+  tInput::instance()->SetInputDevice(InputDevice::Mobile);
+  Frames(0.1f);
+  Tap();
+  EXPECT_FALSE(point) << "a target with no registry removes its own point";
+  EXPECT_FALSE(skLockOn::InstanceHasTarget());
+  EXPECT_FALSE(cc->IsLockOnHasTarget());
+}
+
+}  // namespace
