@@ -189,6 +189,8 @@ void skTargetManager::AssignTargetDirectionByAngle(skTarget* t) {
 void skTargetManager::FindTarget() {
   Transform* player = playerTransform.get();
   if (!IsOnAction() || !player) return;
+  // A camera that came after the registry (or replaced a destroyed one) is taken up here.
+  if (!mainCamera) mainCamera = Camera::main();
 
   std::erase_if(enemyList, [](const Ref<skTarget>& r) { return !r || r->IsDestroying(); });
   targetList.clear();
@@ -203,7 +205,8 @@ void skTargetManager::FindTarget() {
     AssignTargetDirectionByAngle(t);
     targetIndicatorList.push_back(r);
     if (maxHorizontalTargetAngle > 0 && t->angle > maxHorizontalTargetAngle) continue;
-    if (t->targetDirection != TargetDirection::Front) continue;
+    // On screen now: a target dead ahead but off screen keeps its last direction, maybe Front.
+    if (!t->isOnScreen) continue;
     targetList.push_back(r);
   }
   if (useSortByDistance) SortByDistance(targetList);

@@ -75,7 +75,7 @@ protected:
     const float r = degrees * Mathf::Deg2Rad;
     return Enemy(name, {std::sin(r) * distance, 0, std::cos(r) * distance});
   }
-  static std::string Name(const skTarget* t) { return t ? t->transform()->parent()->gameObject()->name : "none"; }
+  static std::string Name(const skTarget* t) { return t ? t->Character()->name : "none"; }
   static std::vector<std::string> Names(const std::vector<Ref<skTarget>>& list) {
     std::vector<std::string> out;
     for (auto& t : list) out.push_back(Name(t.get()));
@@ -301,6 +301,17 @@ TEST_F(Targets, BrokenTargetsAreRefusedOrLeftAloneWithoutCrashing) {
   EXPECT_EQ(lone->name, "Lone");
   EXPECT_EQ(EnemyAt("Named", 0, 9)->gameObject()->name, "Named_ZQMTarget");
   EXPECT_EQ(manager->EnemyCount(), 2);
+
+  // The camera goes: no candidates; a new camera is taken up by the next search.
+  World::Destroy(camera->gameObject());
+  Frame();
+  manager->FindTarget();
+  EXPECT_EQ(manager->CurrentTarget(), nullptr) << "a target dead ahead was on screen last time";
+  GameObject* cam = GameObject::Create("Camera2");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>();
+  manager->FindTarget();
+  EXPECT_EQ(Name(manager->CurrentTarget()), "Lone");
 
   // A search rate of 0 or a far limit of 1 m divide nothing by zero.
   manager->maxDistance = 1;
