@@ -29,11 +29,11 @@ bool InputTimeline::Parse(const std::vector<std::string>& lines, int first, cons
       error = file + ":" + std::to_string(lineNo) + ": needs \"t\": seconds >= 0";
       return false;
     }
-    static const char* kinds[] = {"tap", "touch", "key", "pad", "axis", "invoke"};
+    static const char* kinds[] = {"tap", "touch", "key", "pad", "axis", "invoke", "focus", "network"};
     int n = 0;
     for (const char* k : kinds) n += j.contains(k);
     if (n != 1) {
-      error = file + ":" + std::to_string(lineNo) + ": needs exactly one of tap, touch, key, pad, axis, invoke";
+      error = file + ":" + std::to_string(lineNo) + ": needs exactly one of tap, touch, key, pad, axis, invoke, focus, network";
       return false;
     }
     events_.push_back({j["t"].get<double>(), j, lineNo});
@@ -81,6 +81,12 @@ void InputTimeline::Apply(const TimedInput& e) {
   } else if (j.contains("axis")) {
     ok = j["axis"].is_string() && j.contains("value") &&
          InjectAxis(j["axis"].get<std::string>(), j["value"].get<float>(), error);
+  } else if (j.contains("focus") || j.contains("network")) {
+    const json& v = j.contains("focus") ? j["focus"] : j["network"];
+    ok = v.is_boolean();
+    if (!ok) error = std::string(j.contains("focus") ? "focus" : "network") + " needs true or false";
+    else if (j.contains("focus")) InjectFocus(v.get<bool>());
+    else InjectNetwork(v.get<bool>());
   } else if (j.contains("invoke")) {
     std::string target = j["invoke"].is_string() ? j["invoke"].get<std::string>() : "";
     size_t colon = target.find(':'), dot = target.rfind('.');

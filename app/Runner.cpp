@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -85,7 +86,14 @@ bool Runner::Setup(std::string& error) {
     error = adError;
     return false;
   }
-  AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>());
+  // The overlay waits for the player's taps (a scenario taps by path) unless the command line asks
+  // for the stand-in player (`--ads-autoclose`, `--consent-answer`), headless or in a window.
+  const AdNetworkSettings& ads = AdNetwork::settings();
+  auto asked = [&](const char* flag) { return std::find(o_.extra.begin(), o_.extra.end(), flag) != o_.extra.end(); };
+  float autoClose = asked("--ads-autoclose") ? ads.overlay.autoClose : -1.0f;
+  std::string answer = asked("--consent-answer") ? ads.consent.answer : std::string();
+  AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>(ads.overlay.screenWidthDp,
+                                                          AdAutoPlayer(autoClose, answer, ads.consent.answerAfter)));
   Random::InitState(o_.seed);
   Debug::SetEchoLevel(LogLevel::Warning);
   sink_ = Debug::AddSink([this](LogLevel l, std::string_view text) {
@@ -111,12 +119,12 @@ bool Runner::Setup(std::string& error) {
   for (auto& [k, v] : o_.prefStrings) Prefs::SetString(k, v);
   Prefs::Save();
 
-  for (auto& w : o_.watches) watches_.push_back(Watch{w, nullptr, false, {}});
+  for (auto& w : o_.watches) watches_.push_back(Watch{w, nullptr, false, {}, {}});
   for (auto& c : checks_)
     if (c.contains("watch") && c["watch"].is_string()) {
       bool have = false;
       for (auto& w : watches_) have |= w.expr == c["watch"].get<std::string>();
-      if (!have) watches_.push_back(Watch{c["watch"].get<std::string>(), nullptr, false, {}});
+      if (!have) watches_.push_back(Watch{c["watch"].get<std::string>(), nullptr, false, {}, {}});
     }
 
   if (!scenarioTimeline_.empty()) {
@@ -149,6 +157,7 @@ void Runner::AfterFrame() {
       w.seen = true;
       w.last = v;
       w.values.push_back(v);
+      w.frames.push_back(Time::frameCount);
       ordered_json body;
       body["watch"] = {{"expr", w.expr}, {"value", v}};
       TraceLine(body);
@@ -209,6 +218,24 @@ int Runner::Finish(int code) {
       if (c["watch"].is_string())
         for (auto& x : watches_)
           if (x.expr == c["watch"].get<std::string>()) w = &x;
+      if (c.contains("steady")) {
+        // No change between two moments of the run (seconds of frames, so a pause counts).
+        if (!c["steady"].is_array() || c["steady"].size() != 2 || !c["steady"][0].is_number() ||
+            !c["steady"][1].is_number()) {
+          fail(c, "\"steady\" needs [from, to] in seconds");
+          continue;
+        }
+        double from = c["steady"][0].get<double>(), to = c["steady"][1].get<double>();
+        if (w)
+          for (size_t i = 0; i < w->frames.size(); ++i) {
+            double at = w->frames[i] * o_.dt;
+            if (at > from + 1e-9 && at <= to + 1e-9) {
+              fail(c, "changed to " + w->values[i].dump() + " at " + std::to_string(at) + " s");
+              break;
+            }
+          }
+        continue;
+      }
       static const std::vector<ordered_json> kNone;
       std::string why;
       if (!CheckWatch(c, w ? w->values : kNone, why)) fail(c, why);

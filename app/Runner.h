@@ -38,6 +38,7 @@ private:
     nlohmann::ordered_json last;
     bool seen = false;
     std::vector<nlohmann::ordered_json> values;
+    std::vector<int> frames;  ///< the frame each value was first seen at
   };
   std::vector<Watch> watches_;
   struct Logged {

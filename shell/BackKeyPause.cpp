@@ -11,11 +11,9 @@ void BackKeyPause::Update() {
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
   GameManager* gm = GameManager::Instance;
   if (!gm) return;
-  GameObject* pause = gm->PausePanel.get();
-  GameObject* play = gm->CurrentGamePlayPanel.get();
-  if (pause && pause->activeSelf()) {
+  // Only a level in play pauses, only a paused one resumes: not over a won or lost panel.
+  if (gm->runState() == GameManager::RunState::Paused)
     gm->OnTapPause(false);
-  } else if (play && play->activeInHierarchy()) {
-    gm->OnTapPause(true);  // only while the level is being played: not over a won or lost panel
-  }
+  else if (gm->runState() == GameManager::RunState::Playing)
+    gm->OnTapPause(true);
 }
