@@ -138,12 +138,16 @@ void skTargetManager::Measure(skTarget& t, Transform* character, bool useCamera)
   Camera* camera = mainCamera.get();
   const Vector3 p = t.tr ? t.tr->position() : t.transform()->position();
   const bool fromCamera = useCamera && camera;
-  const Vector3 origin = fromCamera ? camera->transform()->position() : character->position();
-  const Vector3 forward = fromCamera ? camera->transform()->forward() : character->forward();
+  const Vector3 origin = fromCamera ? view_.position : character->position();
+  const Vector3 forward = fromCamera ? view_.forward : character->forward();
 
   t.distance = Vec3::Distance(character->position(), t.trRoot ? t.trRoot->position() : p);
   if (camera) {
-    t.screenPosition = camera->WorldToScreenPoint(p);
+    // As Camera::WorldToScreenPoint, with the camera's matrices taken once per search.
+    const Vector4 eye = view_.worldToCamera * Vector4(p, 1.0f);
+    const Vector4 clip = view_.projection * eye;
+    const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+    t.screenPosition = {(clip.x / w * 0.5f + 0.5f) * view_.width, (clip.y / w * 0.5f + 0.5f) * view_.height, eye.z};
     t.isOnScreen = IsOnScreen(*camera, t.screenPosition);
   } else {
     t.isOnScreen = false;
@@ -169,6 +173,14 @@ void skTargetManager::Measure(skTarget& t, Transform* character, bool useCamera)
 
 void skTargetManager::SortByAngle(Transform* character, std::vector<Ref<skTarget>>& list, bool useCamera) {
   if (!character) return;
+  if (Camera* camera = mainCamera.get()) {
+    view_.worldToCamera = camera->worldToCameraMatrix();
+    view_.projection = camera->projectionMatrix();
+    view_.position = camera->transform()->position();
+    view_.forward = camera->transform()->forward();
+    view_.width = float(camera->pixelWidth());
+    view_.height = float(camera->pixelHeight());
+  }
   for (auto& r : list)
     if (skTarget* t = r.get()) Measure(*t, character, useCamera);
   StableSort(list, [](const skTarget& t) { return t.angle; });

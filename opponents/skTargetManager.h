@@ -96,6 +96,12 @@ protected:
 
 private:
   void Measure(skTarget& t, engine::Transform* character, bool useCamera);
+  // The camera's view of one search, taken once for all its targets.
+  struct View {
+    engine::Matrix4x4 worldToCamera{1.0f}, projection{1.0f};
+    engine::Vector3 position{0.0f}, forward{0.0f, 0.0f, 1.0f};
+    float width = 1, height = 1;
+  } view_;
   bool InLineOfSight(const skTarget& t, engine::Transform* character) const;
   static void GrantAttack(skTarget* target, bool chosen);
   static inline engine::Ref<skTargetManager> instance_;
