@@ -14,19 +14,32 @@ namespace com::skelmor::games {
 
 using namespace engine;
 
+skTargetManager* skLockOn::Manager() const {
+  if (skTargetManager* m = manager_.get()) return m;
+  if (lastLookup_ >= 0 && Time::frameCount >= lastLookup_ && Time::frameCount - lastLookup_ < 60) return nullptr;
+  lastLookup_ = Time::frameCount;
+  manager_ = skTargetManager::Instance();
+  // A registry that came after the start-up learns who the player is.
+  if (skTargetManager* m = manager_.get(); m && isAvailable && hasEye_) {
+    m->SetPlayer(transform(), eye_);
+    m->SetIndicatorVisible(true);
+  }
+  return manager_.get();
+}
+
 void skLockOn::SetUseIndicator(bool value) {
   if (value == useIndicator) return;
   useIndicator = value;
-  if (skTargetManager* m = skTargetManager::Instance()) m->UseIndicator = value;
+  if (skTargetManager* m = Manager()) m->UseIndicator = value;
 }
 
 bool skLockOn::HasTarget() const {
-  skTargetManager* m = skTargetManager::Instance();
+  skTargetManager* m = Manager();
   return m && m->CurrentTarget();
 }
 
 bool skLockOn::HasLockOnTarget() const {
-  skTargetManager* m = skTargetManager::Instance();
+  skTargetManager* m = Manager();
   return m && m->CurrentTarget() && m->CurrentTarget()->isLocked;
 }
 
@@ -35,18 +48,20 @@ void skLockOn::Start() { StartRoutine(StartUp()); }
 Routine skLockOn::StartUp() {
   co_await Wait::EndOfFrame();
   tr = transform();
-  skTargetManager* manager = skTargetManager::Instance();
-  Vector3 eye = nonTarnellPlayerCharacterOffset;  // a world point
+  lastLookup_ = -1;  // look now
+  skTargetManager* manager = Manager();
+  // The eye point in the player's own space: the rigged head, else the offset (which is local
+  // too, so it does not depend on where the player stood at start-up).
+  eye_ = nonTarnellPlayerCharacterOffset;
+  hasEye_ = true;
   if (isTarnellPlayerCharacter) {
     tpInput = GetComponent<skThirdPersonInput>();
     Animator* animator = GetComponent<Animator>();
-    Transform* head = animator ? animator->GetBoneTransform(HumanBodyBones::Head) : nullptr;
-    // Without a rigged head the eye point stands in for it.
-    if (head) eye = head->position();
-    if (tpInput && manager) manager->SetPlayer(transform(), transform()->InverseTransformPoint(eye));
-  } else if (manager) {
-    manager->SetPlayer(transform(), transform()->InverseTransformPoint(eye));
+    if (Transform* head = animator ? animator->GetBoneTransform(HumanBodyBones::Head) : nullptr)
+      eye_ = transform()->InverseTransformPoint(head->position());
+    hasEye_ = bool(tpInput);
   }
+  if (manager && hasEye_) manager->SetPlayer(transform(), eye_);
   if (manager) manager->SetIndicatorVisible(true);
   healthController = GetComponentInParent<skHealthController>();
   if (healthController) healthController->onDead().AddListener(this, &skLockOn::ResetPlayer);
@@ -60,7 +75,7 @@ Routine skLockOn::StartUp() {
 }
 
 void skLockOn::Update() {
-  skTargetManager* manager = skTargetManager::Instance();
+  skTargetManager* manager = Manager();
   if (!manager) return;
   if (IsAvailable()) {
     if (!manager->IsOnAction()) {
@@ -80,7 +95,7 @@ void skLockOn::Update() {
 
 void skLockOn::ResetPlayer(GameObject*) {
   SetIsAvailable(false);
-  if (skTargetManager* manager = skTargetManager::Instance()) {
+  if (skTargetManager* manager = Manager()) {
     manager->SetPlayer(nullptr, Vector3(0.0f));
     manager->ClearAllTargetList();
     manager->SetIndicatorVisible(false);

@@ -10,6 +10,7 @@ namespace com::skelmor::games {
 
 class skThirdPersonInput;
 class skHealthController;
+class skTargetManager;
 
 class skLockOn : public engine::Behaviour {
   COMPONENT(skLockOn, engine::Behaviour)
@@ -18,7 +19,7 @@ public:
   Tarnell::tCharacterController::GenericInput lockOnInput{"Mouse2", "", "LockOn"};
   int findTargetRate = 2;  ///< frames between searches [Limit: >= 1; less counts as 1]
   bool isTarnellPlayerCharacter = true;  ///< the player is a third-person character with skThirdPersonInput
-  engine::Vector3 nonTarnellPlayerCharacterOffset{0.0f, 1.0f, 0.0f};  ///< eye point otherwise (world)
+  engine::Vector3 nonTarnellPlayerCharacterOffset{0.0f, 1.0f, 0.0f};  ///< eye point without a rigged head (local)
   bool useIndicator = true;
   FIELDS(lockOnInput, findTargetRate, isTarnellPlayerCharacter, nonTarnellPlayerCharacterOffset, useIndicator)
 
@@ -57,6 +58,12 @@ protected:
   virtual engine::Routine StartUp();
 
 private:
+  /// The registry, looked up at start-up; without one, looked for again once a second, not every frame.
+  skTargetManager* Manager() const;
+  mutable engine::Ref<skTargetManager> manager_;
+  engine::Vector3 eye_{0.0f};  ///< the player's eye point, local
+  bool hasEye_ = false;        ///< the player is known (a third-person character, or told it is none)
+  mutable int lastLookup_ = -1;  ///< frame of the last failed lookup; -1: none yet
   static inline engine::Ref<skLockOn> instance_;
 };
 

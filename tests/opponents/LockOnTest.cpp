@@ -103,6 +103,13 @@ TEST_F(LockOn, WithoutARegistryTargetsGoAndTheLockOnHasNoTarget) {
   EXPECT_FALSE(point) << "a target with no registry removes its own point";
   EXPECT_FALSE(skLockOn::InstanceHasTarget());
   EXPECT_FALSE(cc->IsLockOnHasTarget());
+
+  // A registry that comes later is found within a second and learns who the player is.
+  GameObject::Create("Targets")->AddComponent<skTargetManager>();
+  Enemy("B", 0, 5);
+  Frames(1.1f);
+  EXPECT_TRUE(skLockOn::InstanceHasTarget());
+  EXPECT_TRUE(cc->IsLockOnHasTarget());
 }
 
 }  // namespace
