@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
+#include "app/Bot.h"
 #include "app/InputTimeline.h"
 #include "app/ObjectPaths.h"
 #include "app/ScenarioCheck.h"
@@ -53,6 +55,9 @@ bool SameValue(const json& a, const json& b) {
   return a == b;
 }
 }  // namespace
+
+Runner::Runner(Options options) : o_(std::move(options)) {}
+Runner::~Runner() = default;
 
 void Runner::SetScenario(std::string name, std::vector<std::string> timeline, int firstLine,
                          std::vector<json> checks) {
@@ -133,6 +138,7 @@ bool Runner::Setup(std::string& error) {
     if (!g_timeline.Load(o_.inputFile, error)) return false;
   }
 
+  if (o_.bot) bot_ = std::make_unique<Bot>(o_);
   SceneManager::deterministic = o_.headless;
   std::string scene = o_.scene.empty() ? "0" : o_.scene;
   if (scene == "dev") return SceneManager::LoadScenePathNow("dev", "scenes/dev/Dev.json", error);
@@ -166,12 +172,13 @@ void Runner::AfterFrame() {
 }
 
 int Runner::RunHeadless() {
-  long frames = 600;  // ten seconds unless told
+  long frames = bot_ ? LONG_MAX : 600;  // ten seconds (or the bot's whole run) unless told
   if (o_.frames) frames = *o_.frames;
   else if (o_.seconds) frames = long(std::ceil(*o_.seconds / o_.dt - 1e-9));
   AfterFrame();
   for (long i = 0; i < frames && !Engine::quitRequested; ++i) {
     g_timeline.ApplyDue(double(i + 1) * o_.dt);
+    if (bot_) bot_->BeforeFrame(o_.dt);
     Engine::Frame(float(o_.dt));
     AfterFrame();
   }
@@ -185,13 +192,25 @@ int Runner::RunWindowed() {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  int code = loop.Run(o_, [this](double t) { g_timeline.ApplyDue(t); }, [this] { AfterFrame(); });
+  double last = 0.0;
+  int code = loop.Run(
+      o_,
+      [this, &last](double t) {
+        g_timeline.ApplyDue(t);
+        if (bot_) bot_->BeforeFrame(t - last);
+        last = t;
+      },
+      [this] { AfterFrame(); });
   loop.Close();
   return code;
 }
 
 int Runner::Finish(int code) {
   Engine::Quit();
+  if (bot_) {
+    if (code == 0) code = bot_->ExitCode();
+    bot_.reset();
+  }
   if (o_.printPrefs) std::cout << Prefs::ToJson().dump() << std::endl;
   json store = Prefs::ToJson();
   Prefs::Close();

@@ -1,6 +1,7 @@
 #pragma once
 /// Runs the game: windowed from the splash screen, or headless with a fixed frame time, scripted
 /// input, a trace of log lines, scene changes and watched values, and scenario checks.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,12 @@
 
 namespace app {
 
+class Bot;
+
 class Runner {
 public:
-  explicit Runner(Options options) : o_(std::move(options)) {}
+  explicit Runner(Options options);
+  ~Runner();
   /// The whole program; returns the exit code (0 ok, 1 content or check failure, 2 bad arguments).
   int Run();
 
@@ -46,6 +50,7 @@ private:
   };
   std::vector<Logged> logs_;
   int sink_ = -1;
+  std::unique_ptr<Bot> bot_;
 };
 
 /// Reads a scenario file and runs it; prints each failed check.

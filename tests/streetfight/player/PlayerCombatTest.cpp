@@ -257,3 +257,41 @@ TEST_F(Combat, DeathStopsEverythingOnce) {
 
 }  // namespace
 REGISTER_COMPONENT(StageEnemy)
+
+namespace {
+
+// A wide crate under the player: no ground to the street tests, so nothing there said "landed".
+class OnACrate : public Combat {
+protected:
+  void SetUp() override {
+    Combat::SetUp();
+    auto* crate = engine::GameObject::Create("Crate");
+    crate->layer = kDestroyable;
+    crate->transform()->SetPosition({0, 0.4f, 0});
+    crate->AddComponent<engine::BoxCollider>()->SetSize({16, 0.8f, 4});
+    player->transform()->SetPosition({0, 0.85f, 0});
+    engine::Physics::SyncTransforms();
+    Settle();
+  }
+  // Steps until the state is none of `states` (at most `seconds`).
+  void StepWhile(std::initializer_list<UNITSTATE> states, float seconds) {
+    for (float t = 0; t < seconds && std::find(states.begin(), states.end(), St()) != states.end(); t += 0.02f)
+      Step(0.02f);
+  }
+};
+
+TEST_F(OnACrate, AKnockDownComesDownOnIt) {
+  combat->KnockDownSequence(EnemyHit(1.0f).inflictor.get());
+  StepWhile({UNITSTATE::KNOCKDOWN}, 4.0f);
+  EXPECT_NE(St(), UNITSTATE::KNOCKDOWN) << "the knock-down ended on the crate";
+  EXPECT_GT(player->transform()->position().y, 0.7f);
+}
+
+TEST_F(Combat, AJumpKickBegunWithoutAJumpEndsOnTheGround) {
+  state->SetState(UNITSTATE::JUMPKICK);  // as after a stumble off the ground
+  Direction(1);                           // the stick still pushed
+  Step(0.1f);
+  EXPECT_NE(St(), UNITSTATE::JUMPKICK) << "a jump kick on the ground leaves the fighter unable to fight";
+}
+
+}  // namespace
