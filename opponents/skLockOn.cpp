@@ -47,6 +47,10 @@ void skLockOn::Start() { StartRoutine(StartUp()); }
 
 Routine skLockOn::StartUp() {
   co_await Wait::EndOfFrame();
+  SetUp();
+}
+
+void skLockOn::SetUp() {
   tr = transform();
   lastLookup_ = -1;  // look now
   skTargetManager* manager = Manager();

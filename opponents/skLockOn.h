@@ -55,7 +55,9 @@ public:
   void OnDestroy() override;
 
 protected:
-  virtual engine::Routine StartUp();
+  engine::Routine StartUp();
+  /// The start-up's work, at the end of the first frame.
+  virtual void SetUp();
 
 private:
   /// The registry, looked up at start-up; without one, looked for again once a second, not every frame.

@@ -9,13 +9,20 @@
 #include "engine/core/World.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/render/Camera.h"
+#include "character/skThirdPersonCamera.h"
+#include "character/tMeleeCombatInput.h"
+#include "character/tMeleeManager.h"
+#include "character/tThirdPersonCameraListData.h"
 #include "opponents/skLockOn.h"
+#include "opponents/skLockOnMelee.h"
 #include "opponents/skTargetManager.h"
 
 namespace {
 
 using namespace engine;
 using com::skelmor::games::skLockOn;
+using com::skelmor::games::skLockOnMelee;
+using com::skelmor::games::skMeleeCombatInput;
 using com::skelmor::games::skTarget;
 using com::skelmor::games::skTargetManager;
 using Tarnell::tCharacterController::InputDevice;
@@ -110,6 +117,43 @@ TEST_F(LockOn, WithoutARegistryTargetsGoAndTheLockOnHasNoTarget) {
   Frames(1.1f);
   EXPECT_TRUE(skLockOn::InstanceHasTarget());
   EXPECT_TRUE(cc->IsLockOnHasTarget());
+}
+
+TEST_F(LockOn, WhileTheMeleePlayerAttacksTheCameraFramesTheTargetAndTheCharacterFacesIt) {
+  // A third-person camera rig instead of the plain camera.
+  World::Destroy(GameObject::FindWithTag("MainCamera"));
+  Frame();
+  auto list = std::make_shared<Tarnell::tCamera::tThirdPersonCameraListData>();
+  list->tpCameraStates.emplace_back("Default");
+  GameObject* rig = GameObject::Create("Rig");
+  rig->tag = "MainCamera";
+  rig->transform()->SetPosition({0, 2, -4});
+  rig->AddComponent<Camera>();
+  auto* camera = rig->AddComponent<com::skelmor::games::skThirdPersonCamera>();
+  camera->CameraStateList = list;
+  GameObject::Create("Targets")->AddComponent<skTargetManager>();
+  skTarget* enemy = Enemy("A", 25, 6);
+  MakeBody();
+  auto* input = player->AddComponent<skMeleeCombatInput>();
+  player->AddComponent<Tarnell::tMelee::tMeleeManager>();
+  auto* lockOn = player->AddComponent<skLockOnMelee>();
+  Frames(0.2f);
+  ASSERT_EQ(lockOn->meleeCombatInput.get(), input);
+  ASSERT_TRUE(lockOn->HasTarget());
+  EXPECT_FALSE(lockOn->HasWeapon()) << "a melee manager without weapons";
+  EXPECT_FALSE(camera->lockTarget);
+
+  input->SetIsAttacking(true);
+  Frame();
+  Transform* body = enemy->Character()->transform();
+  EXPECT_EQ(camera->lockTarget.get(), body);
+  Vector3 toEnemy = body->position() - player->transform()->position();
+  toEnemy.y = 0;
+  EXPECT_GT(Vec3::Dot(player->transform()->forward(), Vec3::Normalized(toEnemy)), 0.99f);
+
+  input->SetIsAttacking(false);
+  Frame();
+  EXPECT_FALSE(camera->lockTarget);
 }
 
 }  // namespace
