@@ -6,6 +6,7 @@
 #include "character/tHealthController.h"
 #include "character/tInput.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/render/Camera.h"
@@ -13,7 +14,12 @@
 #include "character/tMeleeCombatInput.h"
 #include "character/tMeleeManager.h"
 #include "character/tThirdPersonCameraListData.h"
+#include "engine/anim/Animator.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/EventSystem.h"
+#include "opponents/PlayerAttackHandler.h"
 #include "opponents/skLockOn.h"
+#include "shell/GameManager.h"
 #include "opponents/skLockOnMelee.h"
 #include "opponents/skTargetManager.h"
 
@@ -154,6 +160,97 @@ TEST_F(LockOn, WhileTheMeleePlayerAttacksTheCameraFramesTheTargetAndTheCharacter
   input->SetIsAttacking(false);
   Frame();
   EXPECT_FALSE(camera->lockTarget);
+}
+
+// The attack button beside a melee player with lock-on, an enemy straight ahead at `distance` m
+// (none: 0), and the gameplay controller that names the targeted enemy.
+class AttackButton : public LockOn {
+protected:
+  void Arena(float distance) {
+    Prefs::DeleteAll();
+    {
+      LogCapture quiet;  // the controller has no levels here
+      gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    }
+    GameObject::Create("Targets")->AddComponent<skTargetManager>();
+    if (distance > 0) Enemy("A", 0, distance);
+    auto controller = Controller();
+    controller->AddParameter("WeakAttack", engine::AnimatorControllerParameterType::Trigger);
+    controller->AddParameter("AttackID", engine::AnimatorControllerParameterType::Int);
+    MakeBody(Vector3(0.0f), controller);
+    input = player->AddComponent<skMeleeCombatInput>();
+    player->AddComponent<Tarnell::tMelee::tMeleeManager>();
+    player->AddComponent<skLockOn>();
+    gm->Player = player;
+    button = GameObject::Create("Attack")->AddComponent<PlayerAttackHandler>();
+    tInput::instance()->SetInputDevice(InputDevice::Mobile);
+    Frames(0.2f);
+  }
+  bool Struck() const { return player->GetComponent<Animator>()->GetBool("WeakAttack"); }
+  void Press() {
+    PointerEventData e;
+    button->OnPointerDown(e);
+  }
+  float Distance() const { return Vec3::Distance(player->transform()->position(), GameObject::Find("A")->transform()->position()); }
+
+  GameManager* gm = nullptr;
+  skMeleeCombatInput* input = nullptr;
+  PlayerAttackHandler* button = nullptr;
+};
+
+TEST_F(AttackButton, APressWithinReachRunsToTheTargetAndStrikesWithinAMetre) {
+  Arena(8);
+  ASSERT_TRUE(gm->TargetedEnemy);
+  Press();
+  EXPECT_TRUE(button->startRun);
+  EXPECT_FALSE(Struck());
+  for (int f = 0; f < 240 && button->startRun; ++f) Frame();
+  EXPECT_FALSE(button->startRun);
+  EXPECT_TRUE(Struck());
+  EXPECT_LT(Distance(), 1.3f);
+}
+
+TEST_F(AttackButton, APressBeyondReachDoesNothingAndWithNoTargetStrikesAtOnce) {
+  Arena(12);
+  ASSERT_TRUE(gm->TargetedEnemy);
+  Press();
+  EXPECT_FALSE(button->startRun);
+  Frames(0.5f);
+  EXPECT_FALSE(Struck());
+  EXPECT_NEAR(Distance(), 12.0f, 0.1f);
+}
+
+TEST_F(AttackButton, WithNoTargetAPressStrikesAtOnce) {
+  Arena(0);
+  Press();
+  EXPECT_FALSE(button->startRun);
+  EXPECT_TRUE(Struck());
+}
+
+TEST_F(AttackButton, AStickPushOrALockedInputEndsTheRunWithoutAStrike) {
+  struct Case {
+    const char* what;
+    bool stick, lockInput;
+  } cases[] = {{"stick", true, false}, {"input locked", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Reset();
+    SetUp();
+    Arena(8);
+    Press();
+    Frames(0.2f);
+    ASSERT_TRUE(button->startRun);
+    if (c.stick) VirtualInput::SetAxis("Horizontal", 1.0f);
+    if (c.lockInput) input->_lockInput = true;
+    Frames(0.1f);
+    EXPECT_FALSE(button->startRun);
+    VirtualInput::SetAxis("Horizontal", 0.0f);
+    input->_lockInput = false;
+    const float left = Distance();
+    Frames(1.0f);
+    EXPECT_FALSE(Struck());
+    EXPECT_GT(left, 2.0f);
+  }
 }
 
 }  // namespace
