@@ -227,11 +227,11 @@ TEST_F(AttackButton, WithNoTargetAPressStrikesAtOnce) {
   EXPECT_TRUE(Struck());
 }
 
-TEST_F(AttackButton, AStickPushOrALockedInputEndsTheRunWithoutAStrike) {
+TEST_F(AttackButton, AStickPushALockedInputOrTheTargetGoingEndsTheRunWithoutAStrike) {
   struct Case {
     const char* what;
-    bool stick, lockInput;
-  } cases[] = {{"stick", true, false}, {"input locked", false, true}};
+    bool stick, lockInput, targetGoes;
+  } cases[] = {{"stick", true, false, false}, {"input locked", false, true, false}, {"target goes", false, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Engine::Reset();
@@ -242,14 +242,15 @@ TEST_F(AttackButton, AStickPushOrALockedInputEndsTheRunWithoutAStrike) {
     ASSERT_TRUE(button->startRun);
     if (c.stick) VirtualInput::SetAxis("Horizontal", 1.0f);
     if (c.lockInput) input->_lockInput = true;
+    const Vector3 was = player->transform()->position();
+    if (c.targetGoes) World::Destroy(GameObject::Find("A"));
     Frames(0.1f);
     EXPECT_FALSE(button->startRun);
     VirtualInput::SetAxis("Horizontal", 0.0f);
     input->_lockInput = false;
-    const float left = Distance();
     Frames(1.0f);
     EXPECT_FALSE(Struck());
-    EXPECT_GT(left, 2.0f);
+    EXPECT_LT(Vec3::Distance(player->transform()->position(), was), 1.0f) << "the character stops soon";
   }
 }
 
