@@ -31,6 +31,11 @@ bool InjectKey(const std::string& name, bool down, std::string& error) {
 }
 
 bool InjectPadButton(const std::string& name, bool down, std::string& error) {
+  // "Connection": the pad plugged in (down) or pulled out (up).
+  if (name == "Connection") {
+    Input::InjectPadConnection(down);
+    return true;
+  }
   if (Input::InjectPadButton(name, down)) return true;
   error = "unknown gamepad button \"" + name + "\"";
   return false;

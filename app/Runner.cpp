@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/GameOptions.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UI.h"
 #include "engine/sdk/AdNetwork.h"
@@ -134,6 +135,7 @@ bool Runner::Setup(std::string& error) {
   }
   for (auto& [k, v] : o_.prefStrings) Prefs::SetString(k, v);
   Prefs::Save();
+  GameOptions::Apply();  // the player's volumes on the mixer before the first sound
 
   for (auto& w : o_.watches) watches_.push_back(Watch{w, nullptr, false, {}, {}});
   for (auto& c : checks_)

@@ -1,6 +1,7 @@
 #include "shell/BackKeyPause.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "shell/GameManager.h"
 
 using namespace engine;
@@ -8,7 +9,8 @@ using namespace engine;
 REGISTER_COMPONENT(BackKeyPause)
 
 void BackKeyPause::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  bool back = Input::GetKeyDown(KeyCode::Escape) && !EventSystem::current().backUsedThisFrame();
+  if (!back && !Input::GetButtonDown("Start")) return;
   GameManager* gm = GameManager::Instance;
   if (!gm) return;
   // Only a level in play pauses, only a paused one resumes: not over a won or lost panel.

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GamePause.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Haptics.h"
 #include "engine/prefs/Prefs.h"
 
 using namespace engine;
@@ -79,7 +80,9 @@ void GameManager::ConfigureGamePlayPanel() {
 }
 
 void GameManager::OnLevelComplete() {
-  if (runState_ == RunState::Failed) return;  // the run was lost first
+  // A run ends once: a level lost is not won afterwards.
+  if (runState_ == RunState::Failed) return;
+  if (!isLevelComplete) engine::Haptics::Pulse(engine::HapticPulse::LevelEnd);
   if (runState_ == RunState::Paused) {
     HoldGame(false);
     SetActive(PausePanel, false);
@@ -96,6 +99,7 @@ void GameManager::OnLevelComplete() {
 
 void GameManager::OnLevelFailed() {
   if (runState_ == RunState::Complete || runState_ == RunState::Failed) return;  // the run has ended
+  engine::Haptics::Pulse(engine::HapticPulse::LevelEnd);
   if (runState_ == RunState::Paused) {
     HoldGame(false);
     SetActive(PausePanel, false);

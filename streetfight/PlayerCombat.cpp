@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/platform/Haptics.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "streetfight/EnemyAI.h"
@@ -310,6 +311,7 @@ void PlayerCombat::Hit(DamageObject d) {
   if (Time::time - LastHitTime < float(hitKnockDownResetTime)) hitKnockDownCount++;
   else hitKnockDownCount = 1;
   LastHitTime = Time::time;
+  Haptics::Pulse(HapticPulse::HitTaken);
   if (animator) animator->ShowHitEffect();
   if (auto* hs = GetComponent<HealthSystem>()) {
     hs->SubstractHealth(d.damage);
@@ -317,6 +319,7 @@ void PlayerCombat::Hit(DamageObject d) {
   }
   if ((hitKnockDownCount >= knockdownHitCount || !IsGrounded() || d.knockDown) && State() != UNITSTATE::KNOCKDOWN) {
     hitKnockDownCount = 0;
+    Haptics::Pulse(HapticPulse::KnockDown);
     KnockDownSequence(d.inflictor);
     GlobalAudioPlayer::PlaySFXAtPosition(d.hitSFX, sfxPos);
     GlobalAudioPlayer::PlaySFXAtPosition(knockdownVoiceSFX, sfxPos);

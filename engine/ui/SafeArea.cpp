@@ -62,6 +62,11 @@ void SafeArea::OnDisable() {
 
 void SafeArea::LateUpdate() { Apply(); }
 
+void SafeArea::Rebase() {
+  applied_ = appliedMin_ = appliedMax_ = Vector2(0.0f);
+  if (enabled() && gameObject()->activeInHierarchy()) Apply();
+}
+
 void SafeArea::Apply() {
   RectTransform* rt = gameObject()->GetComponent<RectTransform>();
   if (!rt) return;

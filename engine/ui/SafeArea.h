@@ -35,6 +35,10 @@ public:
   /// How far an element with these anchors moves for `insets`: its anchored position's shift.
   static Vector2 Shift(Vector2 anchorMin, Vector2 anchorMax, const Screen::Insets& insets);
 
+  /// The element was just put at a new base place by other code (a touch layout): the shift it
+  /// carried is forgotten and applied to the new place at once.
+  void Rebase();
+
   void OnEnable() override;
   void OnDisable() override;
   /// Before the frame is drawn: follow the insets (a write only when they changed).

@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GamePause.h"
+#include "engine/platform/Haptics.h"
 #include "shell/GameManager.h"
 
 using namespace engine;
@@ -86,6 +87,20 @@ TEST_F(GamePlay, ACompletionCountsOnceWhateverLevelWasPlayed) {
   EXPECT_EQ(Prefs::GetInt("StreetFightLevel"), 4);
   EXPECT_TRUE(Active(gm->CompletePanel));
   EXPECT_FALSE(Active(gm->BeatEmUpControls));
+}
+
+TEST_F(GamePlay, ALevelsEndPulsesTheVibrationOnce) {
+  int pulses = 0;
+  engine::Haptics::SetDevice([&](float, float) { ++pulses; });
+  GameManager* gm = Start("StreetFight", 0);
+  gm->OnLevelComplete();
+  gm->OnLevelComplete();
+  EXPECT_EQ(pulses, 1);
+  gm = Start("StreetFight", 0);
+  gm->OnLevelFailed();
+  gm->OnLevelFailed();
+  EXPECT_EQ(pulses, 2);
+  engine::Haptics::SetDevice(nullptr);
 }
 
 TEST_F(GamePlay, ARunEndsOnceAndItsPanelsNeverOverlap) {

@@ -2,6 +2,12 @@
 #include "streetfight/EnemyAI.h"
 #include "streetfight/EnemyManager.h"
 
+#include <vector>
+
+#include "engine/platform/Haptics.h"
+#include "engine/prefs/GameOptions.h"
+#include "engine/prefs/Prefs.h"
+
 using namespace engine;
 
 namespace {
@@ -175,6 +181,46 @@ TEST_F(Combat, QuickHitsCountOnceAndTheThirdQuickHitKnocksDown) {
   EXPECT_EQ(St(), UNITSTATE::STANDUP);
   Step(0.82f);
   EXPECT_EQ(St(), UNITSTATE::IDLE);
+}
+
+// The pulses the player feels go through the platform's vibration call, and only while the
+// vibration option is on.
+TEST_F(Combat, AHitTakenAndAKnockDownPulseTheVibrationWhenItIsOn) {
+  struct Felt {
+    float strength, seconds;
+  };
+  std::vector<Felt> felt;
+  Haptics::SetDevice([&](float strength, float seconds) { felt.push_back({strength, seconds}); });
+  Prefs::DeleteAll();
+  auto expectFelt = [&](HapticPulse pulse, size_t at) {
+    ASSERT_GT(felt.size(), at);
+    EXPECT_FLOAT_EQ(felt[at].strength, Haptics::ShapeOf(pulse).strength);
+    EXPECT_FLOAT_EQ(felt[at].seconds, Haptics::ShapeOf(pulse).seconds);
+  };
+  Step(0.3f);
+  combat->Hit(EnemyHit(-1.0f));
+  ASSERT_EQ(felt.size(), 1u);
+  expectFelt(HapticPulse::HitTaken, 0);
+  Step(1.0f);
+  combat->Hit(EnemyHit(-1.0f));
+  Step(1.0f);
+  combat->Hit(EnemyHit(-1.0f));  // the third: knocked down
+  ASSERT_EQ(St(), UNITSTATE::KNOCKDOWN);
+  ASSERT_EQ(felt.size(), 4u) << "the hit, then the knock-down";
+  expectFelt(HapticPulse::KnockDown, 3);
+  EXPECT_GT(Haptics::ShapeOf(HapticPulse::KnockDown).strength, Haptics::ShapeOf(HapticPulse::HitTaken).strength);
+
+  PlayerOptions o = GameOptions::Get();
+  o.vibration = false;
+  GameOptions::Set(o);
+  int frames = 0;
+  while (St() != UNITSTATE::IDLE && frames++ < 400) Step(0.02f);
+  Step(1.0f);
+  combat->Hit(EnemyHit(-1.0f));
+  EXPECT_EQ(St(), UNITSTATE::HIT);
+  EXPECT_EQ(felt.size(), 4u) << "vibration off: nothing";
+  Haptics::SetDevice(nullptr);
+  Prefs::DeleteAll();
 }
 
 TEST_F(Combat, SlowHitsNeverKnockDown) {
