@@ -9,7 +9,7 @@
 
 namespace Tarnell {
 class tHealthController;
-struct tDamage;
+class tDamage;
 }  // namespace Tarnell
 
 namespace com::skelmor::games {
