@@ -3,6 +3,8 @@
 // reaches every interactable control of the screen and never slips to a screen below it.
 #include <gtest/gtest.h>
 
+#include "tests/shell/FreshGame.h"
+
 #include <functional>
 #include <set>
 #include <string>
@@ -64,15 +66,7 @@ class FocusWalk : public ::testing::TestWithParam<Screen> {
 protected:
   void SetUp() override {
     Debug::SetEcho(false);
-    AdNetwork::Reset();
-    Engine::Reset();
-    Input::Reset();
-    EventSystem::current().Reset();
-    Assets::Clear();
-    SceneManager::Reset();
-    SceneManager::deterministic = true;
-    Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
-    Prefs::DeleteAll();
+    StartFreshGame();
   }
   void TearDown() override {
     AdNetwork::Reset();

@@ -3,6 +3,8 @@
 // the phone's unusable edges. Checked over the laid-out user interface, not over a picture.
 #include <gtest/gtest.h>
 
+#include "tests/shell/FreshGame.h"
+
 #include <functional>
 #include <sstream>
 #include <string>
@@ -144,15 +146,7 @@ class Layout : public ::testing::Test {
 protected:
   void SetUp() override {
     Debug::SetEcho(false);
-    AdNetwork::Reset();
-    Engine::Reset();
-    Input::Reset();
-    EventSystem::current().Reset();
-    Assets::Clear();
-    SceneManager::Reset();
-    SceneManager::deterministic = true;
-    Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
-    Prefs::DeleteAll();
+    StartFreshGame();
     Prefs::SetString("SelectedMode", "StreetFight");
     Prefs::SetInt("PrivacyAccepted", 0);
   }

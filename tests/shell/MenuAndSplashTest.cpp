@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/shell/FreshGame.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
@@ -29,15 +31,7 @@ namespace {
 class Shell : public ::testing::Test {
 protected:
   void SetUp() override {
-    AdNetwork::Reset();
-    Engine::Reset();
-    Input::Reset();
-    EventSystem::current().Reset();
-    Assets::Clear();
-    SceneManager::Reset();
-    SceneManager::deterministic = true;
-    Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
-    Prefs::DeleteAll();
+    StartFreshGame();
     Application::SetOpenUrlHandler([this](const std::string& url) { opened.push_back(url); });
   }
   void TearDown() override { AdNetwork::Reset(); }

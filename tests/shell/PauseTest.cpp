@@ -3,6 +3,8 @@
 // sounds stop while real time runs on, and resuming continues exactly where it stopped.
 #include <gtest/gtest.h>
 
+#include "tests/shell/FreshGame.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -75,15 +77,7 @@ class Pause : public ::testing::Test {
 protected:
   void SetUp() override {
     Debug::SetEcho(false);
-    AdNetwork::Reset();
-    Engine::Reset();
-    Input::Reset();
-    EventSystem::current().Reset();
-    Assets::Clear();
-    SceneManager::Reset();
-    SceneManager::deterministic = true;
-    Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
-    Prefs::DeleteAll();
+    StartFreshGame();
     AudioListener::pause = false;
     GameManager::isLevelComplete = GameManager::isLevelNext = GameManager::isLevelRestart = false;
   }
