@@ -21,6 +21,7 @@
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/ConsentInformation.h"
 #include "engine/sdk/MainThreadQueue.h"
+#include "ads/FirebaseInit.h"
 
 using namespace engine;
 
@@ -89,7 +90,32 @@ void AdmobAdsManager::Awake() {
   ADMOB_ID = enableTestAds ? TestAdmob_ID : AndroidAdmob_ID;
 }
 
-void AdmobAdsManager::Start() { Init(); }
+void AdmobAdsManager::Update() {
+  // The retries are reached: ads wanted but the network not initialised (an offline start, the
+  // network back), or the consent update failed (asked again once the network is back).
+  if (!Online()) return;
+  if (consentFailed_ && consentRetryAllowed_) {
+    consentRetryAllowed_ = false;
+    consentFailed_ = false;
+    RequestConsentInfoUpdate();
+    StartRoutine(AllowRetryAfter(20.0f, true));
+  }
+  if (adsAllowed_ && !isAdmobInitialized && !initPending_) TryingtoInitializedAgain();
+}
+
+Routine AdmobAdsManager::AllowRetryAfter(float seconds, bool consent) {
+  co_await Wait::RealSeconds(seconds);  // ads run on real time, whatever the game's pause
+  if (consent)
+    consentRetryAllowed_ = true;
+  else
+    CanTryAgain();
+}
+
+AdRequest AdmobAdsManager::Request() const {
+  AdRequest r;
+  r.nonPersonalized = !personalisedAds_;
+  return r;
+}
 
 void AdmobAdsManager::OnDestroy() {
   {
@@ -135,10 +161,70 @@ void AdmobAdsManager::OnConsentInfoUpdated(std::optional<FormError> error) {
     Debug::Log("Error On OnConsentInfoUpdated");
     Debug::Log(error->message);
     Debug::LogError(error->message);
+    consentFailed_ = true;  // asked again: once the network is back, or 20 s after a refusal
+    if (Online() && consentRetryAllowed_) {
+      consentRetryAllowed_ = false;
+      StartRoutine(AllowRetryAfter(20.0f, true));
+    }
     return;
   }
   Debug::Log("OnConsentInfoUpdated run");
-  if (ConsentInformation::IsConsentFormAvailable()) LoadConsentForm();
+  if (ConsentInformation::IsConsentFormAvailable())
+    LoadConsentForm();
+  else
+    SettleConsent();
+}
+
+void AdmobAdsManager::SettleConsent() {
+  ApplyConsentAnswer();
+  if (!consentSettled_) {
+    consentSettled_ = ConsentInformation::CanRequestAds();
+    if (consentSettled_ && !isAdmobInitialized && !initPending_) Init();
+  }
+}
+
+void AdmobAdsManager::ApplyConsentAnswer() {
+  ConsentStatus status = ConsentInformation::GetConsentStatus();
+  adsAllowed_ = ConsentInformation::CanRequestAds();
+  personalisedAds_ = ConsentInformation::HasPersonalisationConsent();
+  if (status == ConsentStatus::Obtained || status == ConsentStatus::NotRequired) {
+    int stored = personalisedAds_ ? 1 : 0;  // a decline is stored as a decline
+    if (!Prefs::HasKey("GDPRConsentAd") || Prefs::GetInt("GDPRConsentAd") != stored || !consentApplied_)
+      Debug::Log(personalisedAds_ ? "Consent: personalised ads, analytics on"
+                                  : "Consent: ads without data from this device, analytics off");
+    consentApplied_ = true;
+    Prefs::SetInt("GDPRConsentAd", stored);
+    FirebaseInit::SetConsent(personalisedAds_);
+  }
+}
+
+void AdmobAdsManager::ShowPrivacyOptionsForm() {
+  if (privacyFormOpen_) return;
+  Debug::Log("Privacy choices requested");
+  privacyFormOpen_ = true;
+  GatePtr gate = gate_;
+  ConsentForm::Load([gate](std::shared_ptr<ConsentForm> form, std::optional<FormError> error) {
+    OnMain(gate, [form, error](AdmobAdsManager& m) {
+      if (error || !form) {
+        m.privacyFormOpen_ = false;
+        Debug::LogWarning("The privacy choices cannot be shown now: " + (error ? error->message : std::string("no form")));
+        return;
+      }
+      GatePtr g = m.gate_;
+      form->Show([g](std::optional<FormError> e) { OnMain(g, [e](AdmobAdsManager& mm) { mm.OnPrivacyFormAnswered(e); }); });
+    });
+  });
+}
+
+void AdmobAdsManager::OnPrivacyFormAnswered(std::optional<FormError> error) {
+  privacyFormOpen_ = false;
+  if (error) {
+    Debug::LogWarning("The privacy choices cannot be shown now: " + error->message);
+    return;
+  }
+  SettleConsent();
+  Debug::Log(personalisedAds_ ? "Privacy choices: personalised ads and measurement allowed"
+                              : "Privacy choices: personalised ads and measurement declined");
 }
 
 void AdmobAdsManager::LoadConsentForm() {
@@ -153,6 +239,7 @@ void AdmobAdsManager::OnLoadConsentForm(std::shared_ptr<ConsentForm> form, std::
   if (error) {
     Debug::Log("Error On OnLoadConsentForm");
     Debug::LogError(error->message);
+    SettleConsent();  // the status is known from the update all the same
     return;
   }
   Debug::Log("OnLoadConsentForm run");
@@ -160,23 +247,28 @@ void AdmobAdsManager::OnLoadConsentForm(std::shared_ptr<ConsentForm> form, std::
   // The status is read afresh for each case.
   if (ConsentInformation::GetConsentStatus() == ConsentStatus::Required && _consentForm) {
     GatePtr gate = gate_;
+    CallSplash("OnConsentFormShown");  // the form takes the privacy panel's place
     _consentForm->Show([gate](std::optional<FormError> e) {
       OnMain(gate, [e](AdmobAdsManager& m) { m.OnShowForm(e); });
     });
   }
   if (ConsentInformation::GetConsentStatus() == ConsentStatus::Obtained) {
-    Prefs::SetInt("GDPRConsentAd", 1);
-    OnMain(gate_, [](AdmobAdsManager& m) {
-      AcceptPrivacyOnSplash();
-      m.Init();
+    ApplyConsentAnswer();
+    // Only an acceptance also answers the splash's privacy notice; a decline leaves it to the
+    // player.
+    bool accepted = personalisedAds_;
+    OnMain(gate_, [accepted](AdmobAdsManager& m) {
+      if (accepted) AcceptPrivacyOnSplash();
+      m.SettleConsent();
     });
-    Debug::Log(" Consent Obtained ///");
+    Debug::Log(accepted ? " Consent Obtained ///" : " Consent Declined ///");
   }
-  if (ConsentInformation::GetConsentStatus() == ConsentStatus::NotRequired) Prefs::SetInt("GDPRConsentAd", 1);
+  if (ConsentInformation::GetConsentStatus() == ConsentStatus::NotRequired) SettleConsent();
   if (ConsentInformation::GetConsentStatus() == ConsentStatus::Unknown) Debug::Log("Error On Geting Consent Unknown");
 }
 
 void AdmobAdsManager::OnShowForm(std::optional<FormError> error) {
+  CallSplash("OnConsentFormClosed");
   if (error) {
     Debug::Log("Error On OnShowForm");
     Debug::LogError(error->message);
@@ -186,16 +278,16 @@ void AdmobAdsManager::OnShowForm(std::optional<FormError> error) {
   LoadConsentForm();
 }
 
-void AdmobAdsManager::AcceptPrivacyOnSplash() {
+void AdmobAdsManager::CallSplash(const char* name) {
   // The splash controller lives in the shell, which builds on this layer: reach it by name.
   for (auto& go : World::objects()) {
     if (go->isTemplate() || go->IsDestroying()) continue;
     Component* splash = go->GetComponent("SplashScript");
     if (!splash) continue;
-    if (const Operation* op = splash->type().FindOperation("OnAcceptPrivacy"))
+    if (const Operation* op = splash->type().FindOperation(name))
       op->call(splash, {});
     else
-      Debug::LogWarning("SplashScript has no OnAcceptPrivacy operation");
+      Debug::LogWarning(std::string("SplashScript has no ") + name + " operation");
     return;
   }
 }
@@ -203,10 +295,16 @@ void AdmobAdsManager::AcceptPrivacyOnSplash() {
 // ---------------------------------------------------------------- initialisation and re-initialisation
 
 void AdmobAdsManager::Init() {
+  if (!ConsentInformation::CanRequestAds()) {
+    Logging::Log("ZX >> Admob:Init waits for consent");
+    return;  // nothing is asked of the network before the consent flow allows it
+  }
   Logging::Log("ZX >> Admob:Start_Initializing");
+  initPending_ = true;
   GatePtr gate = gate_;
   AdNetwork::Initialize([gate](const InitializationStatus& status) {
     OnMain(gate, [status](AdmobAdsManager& m) {
+      m.initPending_ = false;
       Logging::Log("ZX >> Admob:Initialized");
       for (const AdapterStatus& a : status.adapters) {
         if (a.state == AdapterState::NotReady) {
@@ -233,7 +331,7 @@ void AdmobAdsManager::TryingtoInitializedAgain() {
   if (isAdmobInitialized || !Online() || !trytoInitializeOnceMore) return;
   trytoInitializeOnceMore = false;
   Init();
-  Invoke("CanTryAgain", 20.0f);
+  StartRoutine(AllowRetryAfter(20.0f, false));
 }
 
 void AdmobAdsManager::CanTryAgain() { trytoInitializeOnceMore = true; }
@@ -252,7 +350,7 @@ void AdmobAdsManager::LoadSmallBanner() {
   }
   Logging::Log("Small Banner Loading Request Send");
   if (!SmallBanner) Create_SmallBannerView();
-  SmallBanner->LoadAd(AdRequest{});
+  SmallBanner->LoadAd(Request());
   smallBannerStatus = Status::Loading;
   SmallBanner->Hide();
 }
@@ -283,6 +381,7 @@ void AdmobAdsManager::OnSmallBannerLoaded() {
     isSmallBannerLoaded = true;
     smallBannerStatus = Status::Loaded;
     Logging::Log("ZX >> Admob:smallBanner:Loaded");
+    if (smallBannerWanted_ && !SmallBanner->isVisible()) ShowSmallBanner(*smallBannerWanted_);
   } else {
     Logging::Log("SmallBanner:Refreshed Success");
     smallBannerStatus = Status::Loaded;
@@ -300,6 +399,9 @@ void AdmobAdsManager::OnSmallBannerFailed(const AdError&) {
 }
 
 void AdmobAdsManager::ShowSmallBanner(AdPosition position) {
+  // Asked for before it could show (an offline start, the banner still loading): it shows as
+  // soon as it has loaded, unless it is hidden meanwhile.
+  smallBannerWanted_ = position;
   if (!isAdmobInitialized || !KPW_AdIDs::IfUseSmallBanner) return;
   try {
     if (isSmallBannerLoaded) {
@@ -308,6 +410,7 @@ void AdmobAdsManager::ShowSmallBanner(AdPosition position) {
         return;
       }
       HideSmallBannerEvent();
+      smallBannerWanted_ = position;
       Logging::Log("ZX >> Admob:smallBanner:WillDisplay");
       SmallBanner->Show();
       SmallBanner->SetPosition(position);
@@ -320,6 +423,7 @@ void AdmobAdsManager::ShowSmallBanner(AdPosition position) {
 }
 
 void AdmobAdsManager::HideSmallBannerEvent() {
+  smallBannerWanted_.reset();
   if (SmallBanner) SmallBanner->Hide();
   Logging::Log("ZX >> Admob:smallBanner:Hide");
 }
@@ -334,7 +438,7 @@ void AdmobAdsManager::LoadMediumBanner() {
     return;
   }
   if (!MediumBanner) Create_MediumBannerView();
-  MediumBanner->LoadAd(AdRequest{});
+  MediumBanner->LoadAd(Request());
   mediumBannerStatus = Status::Loading;
   MediumBanner->Hide();
 }
@@ -422,7 +526,7 @@ void AdmobAdsManager::LoadInterstitial() {
   DestroyInterAd();
   iAdStatus = Status::Loading;
   GatePtr gate = gate_;
-  InterstitialAd::Load(ADMOB_ID.ADMOB_INTERTITIAL_AD_ID, AdRequest{},
+  InterstitialAd::Load(ADMOB_ID.ADMOB_INTERTITIAL_AD_ID, Request(),
                        [gate](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
                          if (error) {
                            iAdStatus = Status::NoInventory;
@@ -521,7 +625,7 @@ void AdmobAdsManager::LoadRewardedVideo() {
   DestroyRewardAd();
   rAdStatus = Status::Loading;
   GatePtr gate = gate_;
-  RewardedAd::Load(ADMOB_ID.ADMOB_REWARDED_AD_ID, AdRequest{},
+  RewardedAd::Load(ADMOB_ID.ADMOB_REWARDED_AD_ID, Request(),
                    [gate](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
                      if (error) {
                        OnMain(gate, [](AdmobAdsManager&) { Logging::Log("Reward video Failed to Load. No Fill"); });
@@ -617,7 +721,7 @@ void AdmobAdsManager::LoadAppOpenAd() {
   DestroyAd();
   Logging::Log("ZX >> Admob:App oppen ad:LoadRequest");
   GatePtr gate = gate_;
-  AppOpenAd::Load(ADMOB_ID.ADMOB_APPOPEN_AD_ID, AdRequest{},
+  AppOpenAd::Load(ADMOB_ID.ADMOB_APPOPEN_AD_ID, Request(),
                   [gate](std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
                     if (error) {
                       OnMain(gate, [](AdmobAdsManager&) {
@@ -694,9 +798,21 @@ void AdmobAdsManager::DestroyAd() {
   aoAdStatus = Status::NotLoaded;
 }
 
+bool AdmobAdsManager::AppOpenAdExpired() {
+  return appOpenAd && AdNetwork::UtcNow() - AppOpenAdloadTime >= kAppOpenMaxAge;
+}
+
 void AdmobAdsManager::ShowAppOpenAd() {
   if (!isAdmobInitialized || !Online() || isShowingAppOpenAd || !canShowAppOpen || !appopenLoaded || !appOpenAd)
     return;
+  if (AppOpenAdExpired()) {
+    // Too old to be shown: dropped, and a fresh one asked for.
+    Logging::Log("ZX >> Admob:aoad:Expired");
+    DestroyAd();
+    appopenLoaded = false;
+    LoadAppOpenAd();
+    return;
+  }
   Logging::Log("ZX >> Admob:aoad:WillDisplay_H_Ecpm");
   appOpenAd->Show();
 }
@@ -712,7 +828,7 @@ void AdmobAdsManager::OnApplicationPause(bool pause) {
     ForeGroundedAD = false;
     return;
   }
-  // 4. Otherwise the app-open ad, or a request for one.
+  // 4. Otherwise the app-open ad (one younger than four hours), or a request for one.
   if (appOpenAd && appOpenAd->CanShowAd() && appopenLoaded)
     ShowAppOpenAd();
   else

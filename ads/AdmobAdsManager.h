@@ -5,6 +5,14 @@
 /// a medium rectangle (hidden until shown), an interstitial and a rewarded video on demand, and an
 /// app-open ad shown when the player returns to the game.
 ///
+/// Consent comes first: nothing is asked of the ad network (initialisation, loads) before the
+/// consent flow has answered whether ads may be requested, and then every request carries the
+/// personalisation the answer allows. A decline is stored as a decline ("GDPRConsentAd" = 0),
+/// never accepts the splash's privacy panel, and switches analytics collection off. The
+/// player can re-open the choice at any time (ShowPrivacyOptionsForm, the menu's Privacy).
+/// While ads are wanted and the network is not initialised (an offline start), the
+/// initialisation is retried at most once per 20 s of real time.
+///
 /// Threads: the network's callbacks arrive on its worker thread. There they only write the load
 /// statuses and flags; everything else (ad handles, banners, the preference store, the splash,
 /// the reward callback) is queued onto the main thread and runs at the next frame.
@@ -83,8 +91,8 @@ public:
   /// At creation: becomes Instance, survives scene loads, starts the consent update, checks the
   /// device memory, chooses the id set.
   void Awake() override;
-  /// At first frame: Init.
-  void Start() override;
+  /// Every frame: the initialisation retry (and the consent update's) when they are due.
+  void Update() override;
   void OnDestroy() override;
   /// The return to the game: an app-open ad, unless the player comes back from ours.
   void OnApplicationPause(bool pause) override;
@@ -128,6 +136,15 @@ public:
   bool IsAppOpenAdAvailable();
   /// Called per ready adapter; the network's own core marks the manager initialised.
   void MediationAdapterConsent(const std::string& name);
+  /// The player's privacy choices, re-opened: the consent form again; its answer applies to
+  /// every later request, to analytics and to "GDPRConsentAd".
+  void ShowPrivacyOptionsForm();
+  /// The consent flow has answered whether ads may be requested.
+  bool consentSettled() const { return consentSettled_; }
+  /// Requests may use data from this device (the answer allows personalised ads).
+  bool personalisedAds() const { return personalisedAds_; }
+  /// The request every load sends: personalised only when the answer allows it.
+  engine::AdRequest Request() const;
 
   // ---- consent (main thread) ----
   void OnConsentInfoUpdated(std::optional<engine::FormError> error);
@@ -147,6 +164,16 @@ private:
   using GatePtr = std::shared_ptr<Gate>;
 
   void RequestConsentInfoUpdate();
+  /// The consent status is known: apply the answer, then initialise if ads may be requested.
+  void SettleConsent();
+  /// Store, analytics and request personalisation follow the current answer.
+  void ApplyConsentAnswer();
+  void OnPrivacyFormAnswered(std::optional<engine::FormError> error);
+  engine::Routine AllowRetryAfter(float seconds, bool consent);
+  /// An app-open ad that is held but too old to show.
+  bool AppOpenAdExpired();
+  /// Calls a by-name operation of the splash controller, if one lives.
+  static void CallSplash(const char* op);
   void Create_MediumBannerView();
   void BindSmallBannerEvents();
   void BindMediumBannerEvents();
@@ -159,7 +186,7 @@ private:
   void RegisterAppOpenEvents(const std::shared_ptr<engine::AppOpenAd>& ad);
   void ShowRewarded(bool setNotify, RewardUserDelegate notify);
   /// The splash controller counts the privacy panel as accepted.
-  static void AcceptPrivacyOnSplash();
+  static void AcceptPrivacyOnSplash() { CallSplash("OnAcceptPrivacy"); }
   static bool Online();
   /// Runs `fn` on the main thread at the next frame, if this manager still lives then.
   static void OnMain(const GatePtr& gate, std::function<void(AdmobAdsManager&)> fn);
@@ -167,4 +194,13 @@ private:
   static void OnRewardEarned(const engine::Reward& reward);
 
   GatePtr gate_;
+  bool consentSettled_ = false;      // ads may or may not be requested: known
+  bool adsAllowed_ = false;          // the answer allows requests
+  bool personalisedAds_ = false;     // the answer allows personalised requests
+  bool consentFailed_ = false;       // the consent update failed (offline start): retried
+  bool consentRetryAllowed_ = true;  // at most one consent retry per 20 s
+  bool initPending_ = false;         // an initialisation is on its way
+  bool privacyFormOpen_ = false;     // the re-opened privacy choices are on screen
+  bool consentApplied_ = false;      // the answer was applied once this launch
+  std::optional<engine::AdPosition> smallBannerWanted_;  // shown and not hidden since
 };

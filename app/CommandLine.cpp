@@ -27,6 +27,11 @@ const char* Usage() {
          "  --watch EXPR          watch PATH (active flag) or PATH:Component.field; repeatable\n"
          "  --screenshot FILE --at S   write a PNG of the frame at S seconds, then exit\n"
          "  --scenario FILE       run a self-describing scenario; exit 0 when its checks hold\n"
+"  --bot                 a bot plays from the splash screen: menus, then level after level\n"
+         "  --bot-mode MODE       the mode it picks (default StreetFight)\n"
+         "  --bot-levels A[-B]    the level it picks and the last it plays on to (default 0-4)\n"
+         "  --bot-skill S         0 (clumsy) .. 1 (good), or clumsy, fair, good (default good)\n"
+         "  --bot-record FILE     write the bot's touches as an --input timeline\n"
          "  --offline             no network reachability\n"
          "  --content DIR         content folder\n"
          "  --size WxH            window size (default 1280x720)\n"
@@ -160,6 +165,30 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         return error = "--at needs seconds from 0 to 1000000, got " + v, false;
     } else if (a == "--scenario") {
       if (!value(o.scenarioFile)) return false;
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--bot-mode") {
+      if (!value(o.botMode)) return false;
+      if (o.botMode.empty()) return error = "--bot-mode needs a mode name", false;
+    } else if (a == "--bot-levels") {
+      if (!value(v)) return false;
+      size_t dash = v.find('-');
+      long long first, last;
+      bool ok = dash == std::string::npos ? ToInt(v, first) && (last = first, true)
+                                          : ToInt(v.substr(0, dash), first) && ToInt(v.substr(dash + 1), last);
+      if (!ok || first < 0 || last < first || last > 99)
+        return error = "--bot-levels needs A or A-B with 0 <= A <= B, got " + v, false;
+      o.botFirstLevel = int(first);
+      o.botLastLevel = int(last);
+    } else if (a == "--bot-record") {
+      if (!value(o.botRecord)) return false;
+    } else if (a == "--bot-skill") {
+      if (!value(v)) return false;
+      if (v == "clumsy") o.botSkill = 0.0;
+      else if (v == "fair") o.botSkill = 0.5;
+      else if (v == "good") o.botSkill = 1.0;
+      else if (!ToDouble(v, o.botSkill) || o.botSkill < 0 || o.botSkill > 1)
+        return error = "--bot-skill needs 0..1, clumsy, fair or good, got " + v, false;
     } else if (a == "--offline") {
       o.offline = true;
     } else if (a == "--content") {

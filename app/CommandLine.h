@@ -28,6 +28,11 @@ struct Options {
   std::string contentDir;
   int width = 1280, height = 720;
   bool fullscreen = false;
+  bool bot = false;                  ///< --bot: the bot plays from the splash screen
+  std::string botMode = "StreetFight";
+  int botFirstLevel = 0, botLastLevel = 4;
+  double botSkill = 1.0;             ///< 0 clumsy .. 1 good
+  std::string botRecord;             ///< --bot-record FILE: the bot's touches as an input timeline
   std::vector<std::string> extra;  ///< switches for subsystems (e.g. --ads-fill), passed through
   bool help = false;
   double soakMinutes = 0;          ///< --soak MINUTES: random play for that long (headless)

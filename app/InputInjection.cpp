@@ -1,6 +1,10 @@
 #include "app/InputInjection.h"
 
+#include <SDL.h>
+
 #include "app/ObjectPaths.h"
+#include "engine/core/PlatformEvents.h"
+#include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -27,6 +31,11 @@ bool InjectKey(const std::string& name, bool down, std::string& error) {
 }
 
 bool InjectPadButton(const std::string& name, bool down, std::string& error) {
+  // "Connection": the pad plugged in (down) or pulled out (up).
+  if (name == "Connection") {
+    Input::InjectPadConnection(down);
+    return true;
+  }
   if (Input::InjectPadButton(name, down)) return true;
   error = "unknown gamepad button \"" + name + "\"";
   return false;
@@ -81,5 +90,14 @@ void InjectTapUp(int id) {
       return;
     }
 }
+
+void InjectFocus(bool focused) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  PlatformEvents::Dispatch(e);  // the window's own path
+}
+
+void InjectNetwork(bool online) { Application::SetOffline(!online); }
 
 }  // namespace app

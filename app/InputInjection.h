@@ -12,5 +12,9 @@ bool InjectTouch(int id, const std::string& phase, float x, float y, std::string
 /// Presses a finger on the centre of the UI object at `path`; `id` is the finger to lift later.
 bool InjectTapDown(const std::string& path, int& id, std::string& error);
 void InjectTapUp(int id);
+/// The window loses (false) or regains (true) the focus, as a phone call or the home button does.
+void InjectFocus(bool focused);
+/// The device goes offline (false) or back online (true).
+void InjectNetwork(bool online);
 
 }  // namespace app

@@ -70,11 +70,11 @@ bool InputTimeline::Parse(const std::vector<std::string>& lines, int first, cons
       error = file + ":" + std::to_string(lineNo) + ": needs \"t\": seconds from 0 to 1000000";
       return false;
     }
-    static const char* kinds[] = {"tap", "touch", "key", "pad", "axis", "invoke"};
+    static const char* kinds[] = {"tap", "touch", "key", "pad", "axis", "invoke", "focus", "network"};
     int n = 0;
     for (const char* k : kinds) n += j.contains(k);
     if (n != 1) {
-      error = file + ":" + std::to_string(lineNo) + ": needs exactly one of tap, touch, key, pad, axis, invoke";
+      error = file + ":" + std::to_string(lineNo) + ": needs exactly one of tap, touch, key, pad, axis, invoke, focus, network";
       return false;
     }
     if (std::string fault = ShapeFault(j); !fault.empty()) {
@@ -106,12 +106,11 @@ void InputTimeline::ApplyDue(double time) {
 
 void InputTimeline::Apply(const TimedInput& e) {
   const json& j = e.event;
-  std::string where = file_ + ":" + std::to_string(e.line) + ": ";
   std::string error;
   bool ok = true;
   if (j.contains("tap")) {
     int id = 0;
-    ok = j["tap"].is_string() && InjectTapDown(j["tap"].get<std::string>(), id, error);
+    ok = j["tap"].is_string() && InjectTapDown(j["tap"].get_ref<const std::string&>(), id, error);
     if (ok) pendingTapUps_.push_back(id);
     else if (error.empty()) error = "tap needs a path";
   } else if (j.contains("touch")) {
@@ -126,6 +125,12 @@ void InputTimeline::Apply(const TimedInput& e) {
   } else if (j.contains("axis")) {
     ok = j["axis"].is_string() && j.contains("value") &&
          InjectAxis(j["axis"].get<std::string>(), j["value"].get<float>(), error);
+  } else if (j.contains("focus") || j.contains("network")) {
+    const json& v = j.contains("focus") ? j["focus"] : j["network"];
+    ok = v.is_boolean();
+    if (!ok) error = std::string(j.contains("focus") ? "focus" : "network") + " needs true or false";
+    else if (j.contains("focus")) InjectFocus(v.get<bool>());
+    else InjectNetwork(v.get<bool>());
   } else if (j.contains("invoke")) {
     std::string target = j["invoke"].is_string() ? j["invoke"].get<std::string>() : "";
     size_t colon = target.find(':'), dot = target.rfind('.');
@@ -151,7 +156,7 @@ void InputTimeline::Apply(const TimedInput& e) {
       }
     }
   }
-  if (!ok) engine::Debug::LogError(where + error);
+  if (!ok) engine::Debug::LogError(file_ + ":" + std::to_string(e.line) + ": " + error);
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 ///   "pad": NAME, "down": bool         gamepad button
 ///   "axis": NAME, "value": v          gamepad axis
 ///   "invoke": "PATH:Component.Operation", "arg": v   a direct call (not an input device)
+///   "focus": bool                     the window regains (true) or loses (false) the focus
+///   "network": bool                   the device is online (true) or offline (false)
 /// Everything but invoke goes through the real input paths.
 #include <string>
 #include <vector>

@@ -19,10 +19,10 @@ int VectorComponentIndex(const std::string& name) {
 }  // namespace
 
 GameObject* FindByPath(const std::string& path) {
-  std::string p = path;
-  if (!p.empty() && p.front() == '/') p.erase(0, 1);
+  std::string_view p = path;  // views: a scripted tap looks its object up without copying
+  if (!p.empty() && p.front() == '/') p.remove_prefix(1);
   size_t slash = p.find('/');
-  std::string first = p.substr(0, slash);
+  std::string_view first = p.substr(0, slash);
   for (auto& go : World::objects()) {
     if (go->isTemplate() || go->IsDestroying() || go->transform()->parent() || go->name != first) continue;
     if (slash == std::string::npos) return go.get();

@@ -1,6 +1,8 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/Bot.h"
 #include "app/InputTimeline.h"
 #include "app/ObjectPaths.h"
 #include "app/ScenarioCheck.h"
@@ -20,7 +23,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/GameOptions.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UI.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/UiAdOverlay.h"
 #include "engine/audio/Audio.h"
@@ -40,6 +45,9 @@ bool SameValue(const json& a, const json& b) {
   return a == b;
 }
 }  // namespace
+
+Runner::Runner(Options options) : o_(std::move(options)) {}
+Runner::~Runner() = default;
 
 void Runner::SetScenario(std::string name, std::vector<std::string> timeline, int firstLine,
                          std::vector<json> checks) {
@@ -75,6 +83,7 @@ bool Runner::Setup(std::string& error) {
   });
   Application::AddPauseHook(&Audio::SetApplicationPaused);
   if (o_.headless) Audio::SetSilent(true);
+  if (o_.headless) UI::buildDrawList = false;  // nothing draws it
   if (o_.offline) Application::SetOffline(true);
   // The local ad network: its settings file, then the switches; full-screen ads are drawn
   // with the user interface (tappable by path in scripted runs too).
@@ -83,7 +92,14 @@ bool Runner::Setup(std::string& error) {
     error = adError;
     return false;
   }
-  AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>());
+  // The overlay waits for the player's taps (a scenario taps by path) unless the command line asks
+  // for the stand-in player (`--ads-autoclose`, `--consent-answer`), headless or in a window.
+  const AdNetworkSettings& ads = AdNetwork::settings();
+  auto asked = [&](const char* flag) { return std::find(o_.extra.begin(), o_.extra.end(), flag) != o_.extra.end(); };
+  float autoClose = asked("--ads-autoclose") ? ads.overlay.autoClose : -1.0f;
+  std::string answer = asked("--consent-answer") ? ads.consent.answer : std::string();
+  AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>(ads.overlay.screenWidthDp,
+                                                          AdAutoPlayer(autoClose, answer, ads.consent.answerAfter)));
   Random::InitState(o_.seed);
   Debug::SetEchoLevel(LogLevel::Warning);
   // Lines logged on an SDK worker thread wait for the main thread (the frame counter, the trace
@@ -119,13 +135,14 @@ bool Runner::Setup(std::string& error) {
   }
   for (auto& [k, v] : o_.prefStrings) Prefs::SetString(k, v);
   Prefs::Save();
+  GameOptions::Apply();  // the player's volumes on the mixer before the first sound
 
-  for (auto& w : o_.watches) watches_.push_back(Watch{w, nullptr, false, {}});
+  for (auto& w : o_.watches) watches_.push_back(Watch{w, nullptr, false, {}, {}});
   for (auto& c : checks_)
     if (c.contains("watch") && c["watch"].is_string()) {
       bool have = false;
       for (auto& w : watches_) have |= w.expr == c["watch"].get<std::string>();
-      if (!have) watches_.push_back(Watch{c["watch"].get<std::string>(), nullptr, false, {}});
+      if (!have) watches_.push_back(Watch{c["watch"].get<std::string>(), nullptr, false, {}, {}});
     }
 
   if (!scenarioTimeline_.empty()) {
@@ -134,6 +151,7 @@ bool Runner::Setup(std::string& error) {
     if (!g_timeline.Load(o_.inputFile, error)) return false;
   }
 
+  if (o_.bot) bot_ = std::make_unique<Bot>(o_);
   SceneManager::deterministic = o_.headless;
   std::string scene = o_.scene.empty() ? "0" : o_.scene;
   if (scene != "dev" && scene.rfind("dev/", 0) != 0 && SceneManager::BuildIndexOf(scene) < 0 &&
@@ -165,9 +183,19 @@ bool Runner::Setup(std::string& error) {
 
 void Runner::Logged(LogLevel l, std::string_view text) {
   if (!checks_.empty()) logs_.push_back({LogLevelName(l), std::string(text)});  // only scenarios read them
-  ordered_json body;
-  body["log"] = {{"level", LogLevelName(l)}, {"text", std::string(text)}};
-  TraceLine(body);
+  if (!trace_.is_open()) return;
+  // The same line TraceLine would write, without building a JSON tree for it.
+  std::string& line = traceLines_.emplace_back();
+  line.reserve(text.size() + 80);
+  line += "{\"frame\":";
+  line += std::to_string(Time::frameCount);
+  line += ",\"t\":";
+  line += FloatJson(Time::time).dump();
+  line += ",\"log\":{\"level\":\"";
+  line += LogLevelName(l);
+  line += "\",\"text\":";
+  line += ordered_json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+  line += "}}";
 }
 
 void Runner::TakeOffThreadLines() {
@@ -196,6 +224,7 @@ void Runner::AfterFrame() {
       w.seen = true;
       w.last = v;
       w.values.push_back(v);
+      w.frames.push_back(Time::frameCount);
       ordered_json body;
       body["watch"] = {{"expr", w.expr}, {"value", v}};
       TraceLine(body);
@@ -206,12 +235,13 @@ void Runner::AfterFrame() {
 
 int Runner::RunHeadless() {
   if (o_.soakMinutes > 0) return RunSoak({o_.soakMinutes, o_.dt, o_.seed}, [this] { AfterFrame(); });
-  long frames = 600;  // ten seconds unless told
+  long frames = bot_ ? LONG_MAX : 600;  // ten seconds (or the bot's whole run) unless told
   if (o_.frames) frames = *o_.frames;
   else if (o_.seconds) frames = long(std::ceil(*o_.seconds / o_.dt - 1e-9));
   AfterFrame();
   for (long i = 0; i < frames && !Engine::quitRequested; ++i) {
     g_timeline.ApplyDue(double(i + 1) * o_.dt);
+    if (bot_) bot_->BeforeFrame(o_.dt);
     Engine::Frame(float(o_.dt));
     AfterFrame();
   }
@@ -225,13 +255,25 @@ int Runner::RunWindowed() {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  int code = loop.Run(o_, [this](double t) { g_timeline.ApplyDue(t); }, [this] { AfterFrame(); });
+  double last = 0.0;
+  int code = loop.Run(
+      o_,
+      [this, &last](double t) {
+        g_timeline.ApplyDue(t);
+        if (bot_) bot_->BeforeFrame(t - last);
+        last = t;
+      },
+      [this] { AfterFrame(); });
   loop.Close();
   return code;
 }
 
 int Runner::Finish(int code) {
   Engine::Quit();
+  if (bot_) {
+    if (code == 0) code = bot_->ExitCode();
+    bot_.reset();
+  }
   if (o_.printPrefs) std::cout << Prefs::ToJson().dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
   json store = Prefs::ToJson();
   Prefs::Close();
@@ -258,6 +300,24 @@ int Runner::Finish(int code) {
       if (c["watch"].is_string())
         for (auto& x : watches_)
           if (x.expr == c["watch"].get<std::string>()) w = &x;
+      if (c.contains("steady")) {
+        // No change between two moments of the run (seconds of frames, so a pause counts).
+        if (!c["steady"].is_array() || c["steady"].size() != 2 || !c["steady"][0].is_number() ||
+            !c["steady"][1].is_number()) {
+          fail(c, "\"steady\" needs [from, to] in seconds");
+          continue;
+        }
+        double from = c["steady"][0].get<double>(), to = c["steady"][1].get<double>();
+        if (w)
+          for (size_t i = 0; i < w->frames.size(); ++i) {
+            double at = w->frames[i] * o_.dt;
+            if (at > from + 1e-9 && at <= to + 1e-9) {
+              fail(c, "changed to " + w->values[i].dump() + " at " + std::to_string(at) + " s");
+              break;
+            }
+          }
+        continue;
+      }
       static const std::vector<ordered_json> kNone;
       std::string why;
       if (!CheckWatch(c, w ? w->values : kNone, why)) fail(c, why);
@@ -311,8 +371,7 @@ namespace {
 std::string ExpectationFault(const json& c) {
   if (!c.is_object()) return "each expectation is an object, got " + c.dump().substr(0, 60);
   auto str = [&](const char* k) { return c[k].is_string(); };
-  if (c.contains("watch") && (!str("watch") || !(c.contains("final") || c.contains("ever") || c.contains("never"))))
-    return "a watch expectation needs \"watch\": EXPR and \"final\", \"ever\" or \"never\"";
+  if (c.contains("watch") && !str("watch")) return "a watch expectation needs \"watch\": EXPR";  // CheckWatch judges the rest
   if (c.contains("log") && (!str("log") || (c.contains("level") && !str("level"))))
     return "a log expectation needs \"log\": TEXT and an optional \"level\": NAME";
   if (c.contains("no_log_level") && !str("no_log_level")) return "\"no_log_level\" needs a level name";

@@ -5,6 +5,7 @@
 #include <functional>
 #include <istream>
 #include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,9 +19,12 @@
 
 namespace app {
 
+class Bot;
+
 class Runner {
 public:
-  explicit Runner(Options options) : o_(std::move(options)) {}
+  explicit Runner(Options options);
+  ~Runner();
   /// The whole program; returns the exit code (0 ok, 1 content or check failure, 2 bad arguments).
   int Run();
 
@@ -48,6 +52,7 @@ private:
     nlohmann::ordered_json last;
     bool seen = false;
     std::vector<nlohmann::ordered_json> values;
+    std::vector<int> frames;  ///< the frame each value was first seen at
   };
   std::vector<Watch> watches_;
   struct Logged {
@@ -61,6 +66,7 @@ private:
   std::mutex offThreadMutex_;
   std::vector<std::pair<engine::LogLevel, std::string>> offThread_;  ///< lines from SDK threads
   int setupCode_ = 1;  ///< exit code when Setup fails: 2 for a bad argument, 1 for bad content
+  std::unique_ptr<Bot> bot_;
 };
 
 /// A scenario file: its first line names it, gives the arguments and the checks; the rest is

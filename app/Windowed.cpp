@@ -1,15 +1,20 @@
 #include "app/Windowed.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Debug.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 
 namespace app {
@@ -39,6 +44,21 @@ bool WindowedLoop::Open(const Options& o, std::string& error) {
     g_window.Close();
     return false;
   }
+  // The scene's resolution: the "RenderScale" preference fixes it (0.25..1); otherwise the
+  // renderer picks it from its frame times, except in fixed-frame-time runs (screenshots, set
+  // lengths), which draw at full resolution so their pictures repeat.
+  const bool fixed = !o.screenshotFile.empty() || o.frames || o.seconds;
+  float scale = engine::Prefs::GetFloat("RenderScale", 0.0f);
+  if (!(scale >= 0.0f && scale <= 1.0f)) {
+    engine::Debug::LogWarning("RenderScale " + std::to_string(scale) + " is outside 0..1; choosing the scale instead");
+    scale = 0.0f;
+  }
+  engine::Renderer::SetRenderScale(scale > 0.0f ? scale : (fixed ? 1.0f : 0.0f));
+  // Navigation meshes build off the main thread in real-time play and are kept beside the
+  // preferences, so the next run loads them.
+  std::string folder = o.prefsDir.empty() ? PlatformPrefsFolder() : o.prefsDir;
+  if (!folder.empty()) engine::NavMesh::SetCacheFolder((std::filesystem::path(folder) / "navmesh-cache").string());
+  engine::NavMesh::SetBuildInBackground(!fixed);
   open_ = true;
   return true;
 }
@@ -52,6 +72,12 @@ int WindowedLoop::Run(const Options& o, const std::function<void(double)>& befor
   long shotFrame = o.screenshotFile.empty() ? -1 : std::max(0L, long(o.screenshotAt / o.dt + 0.5) - 1);
   double t = 0.0;
   auto last = Clock::now();
+  long sinceLoad = 0;
+  auto loaded = engine::SceneManager::sceneLoaded.AddListener([&sinceLoad](engine::Scene*) { sinceLoad = 0; });
+  struct Unlisten {
+    engine::ListenerId id;
+    ~Unlisten() { engine::SceneManager::sceneLoaded.RemoveListener(id); }
+  } unlisten{loaded};
   for (long i = 0; !engine::Engine::quitRequested && !g_window.closeRequested(); ++i) {
     if (limit >= 0 && i >= limit) break;
     double dt = o.dt;
@@ -66,6 +92,10 @@ int WindowedLoop::Run(const Options& o, const std::function<void(double)>& befor
     beforeFrame(t);
     engine::Engine::Frame(float(dt));
     afterFrame();
+    // A scene load leaves freed memory behind (parsed content, shader compiles on its first
+    // frames): hand it back to the system once the new scene has drawn for a while.
+    ++sinceLoad;
+    if (sinceLoad == 10 || sinceLoad == 90) malloc_trim(0);
     if (i == shotFrame) {
       bool ok = engine::Renderer::SaveScreenshot(o.screenshotFile);
       if (ok) engine::Debug::Log("Screenshot written to " + o.screenshotFile);

@@ -1,6 +1,8 @@
 // Open-mode enemies chasing a moving player across an arena with pillars, headless: 20 and 200
 // of them, each with its body, navigation agent, AI controller (sight cone and rays, target
-// search, path refresh) and patrol/chase/search graph, stepped by the real frame loop. Measured
+// search, path refresh), patrol/chase/search graph and melee kit (the grunt's animation controller,
+// a melee manager and two fists with hit boxes: within reach they punch the player through the
+// damage windows of their attack states), stepped by the real frame loop. Measured
 // against the raw Bullet step plus dtCrowd::update of the same bodies and agents on the same mesh
 // in the same run, and the heap allocations per frame in steady play.
 //
@@ -22,6 +24,10 @@
 #include <vector>
 
 #include "character/tCharacter.h"
+#include "character/tHitBox.h"
+#include "character/tMeleeManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/core/Debug.h"
@@ -67,9 +73,9 @@ Vector3 StartOf(int i, int n) {
   const float r = 9.0f + 3.0f * float(i % 6);
   return {std::cos(a) * r + 3.0f, 0.0f, std::sin(a) * r + 3.0f};
 }
-// The player circles the middle.
+// The player circles the middle, slower than the enemies run: they catch it and punch.
 Vector3 PlayerAt(int frame) {
-  const float a = float(frame) * kDt * 0.4f;
+  const float a = float(frame) * kDt * 0.2f;
   return {std::cos(a) * 7.0f, 0.0f, std::sin(a) * 7.0f};
 }
 
@@ -89,6 +95,26 @@ void BuildArena() {
   surface->BuildNavMesh();
 }
 
+// Two fists in front of the body with their hit boxes, and the manager that names them.
+void ArmFists(GameObject* go) {
+  using namespace Tarnell::tMelee;
+  auto* m = go->AddComponent<tMeleeManager>();
+  m->hitProperties.hitDamageTags = {"Player"};
+  for (const char* part : {"RightLowerArm", "LeftLowerArm"}) {
+    GameObject* limb = GameObject::Create(part);
+    limb->transform()->SetParent(go->transform(), false);
+    limb->transform()->SetLocalPosition({part[0] == 'R' ? 0.2f : -0.2f, 1.3f, 0.55f});
+    auto* attack = limb->AddComponent<tMeleeAttackObject>();
+    attack->attackObjectName = part;
+    GameObject* box = GameObject::Create("FistHitBox");
+    box->transform()->SetParent(limb->transform(), false);
+    box->AddComponent<SphereCollider>()->SetRadius(0.13f);
+    attack->hitBoxes.push_back(box->AddComponent<tHitBox>());
+    m->Members.push_back({});
+    m->Members.back().bodyPart = part;
+  }
+}
+
 // ---- ours: the game's enemies in the game's frame loop ----
 struct Ours {
   GameObject* player = nullptr;
@@ -100,6 +126,7 @@ struct Ours {
     Time::fixedDeltaTime = kDt;
     BuildArena();
     auto graph = Assets::Load<tFSMBehaviour>("ai/GruntPatrolChase.json");
+    auto controller = Assets::Load<AnimatorController>("anim/opponents/GruntController.json");
     player = GameObject::Create("Player");
     player->tag = "Player";
     player->transform()->SetPosition(PlayerAt(0));
@@ -107,7 +134,7 @@ struct Ours {
     c->SetRadius(0.3f);
     c->SetHeight(1.8f);
     c->SetCenter({0, 0.9f, 0});
-    player->AddComponent<Tarnell::tCharacterController::tCharacter>();
+    player->AddComponent<Tarnell::tCharacterController::tCharacter>()->isImmortal = true;  // punched all run long
     for (int i = 0; i < n; ++i) {
       GameObject* go = GameObject::Create("Enemy");
       go->tag = "Enemy";
@@ -120,6 +147,8 @@ struct Ours {
       cap->SetRadius(0.3f);
       cap->SetHeight(1.8f);
       cap->SetCenter({0, 0.9f, 0});
+      go->AddComponent<Animator>()->runtimeAnimatorController = controller;
+      ArmFists(go);
       auto* agent = go->AddComponent<NavMeshAgent>();
       agent->radius = 0.3f;
       agent->height = 1.8f;
@@ -141,6 +170,12 @@ struct Ours {
     int n = 0;
     for (skControlAI* e : enemies) n += e->currentTarget().valid();
     return n;
+  }
+  /// Punches that landed on the player so far.
+  int hits = 0;
+  void CountHits() {
+    player->GetComponent<Tarnell::tCharacterController::tCharacter>()->onReceiveDamage().AddListener(
+        [this](const Tarnell::tDamage&) { ++hits; });
   }
 };
 
@@ -232,8 +267,10 @@ struct Raw {
 void BM_Opponents(benchmark::State& state) {
   Ours ours;
   ours.Setup(int(state.range(0)));
+  ours.CountHits();
   for (auto _ : state) ours.Frame();
   state.counters["chasing"] = double(ours.Chasing());
+  state.counters["punches"] = double(ours.hits);
   Engine::Reset();
 }
 BENCHMARK(BM_Opponents)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond)->Repetitions(3);
@@ -289,12 +326,14 @@ int main(int argc, char** argv) {
     Ours steady;
     steady.Setup(n);
     for (int f = 0; f < 300; ++f) steady.Frame();
+    steady.CountHits();
     constexpr int kFrames = 600;
     const long before = bench::Allocations();
     for (int f = 0; f < kFrames; ++f) steady.Frame();
     const long allocs = bench::Allocations() - before;
-    std::printf("%3d enemies (%d chasing): heap allocations per frame in steady play: %.2f (%ld in %d frames; goal 0)\n",
-                n, steady.Chasing(), double(allocs) / kFrames, allocs, kFrames);
+    std::printf("%3d enemies (%d chasing, %d punches landed): heap allocations per frame in steady play: %.2f "
+                "(%ld in %d frames; goal 0)\n",
+                n, steady.Chasing(), steady.hits, double(allocs) / kFrames, allocs, kFrames);
     Engine::Reset();
   }
   return 0;

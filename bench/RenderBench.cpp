@@ -111,8 +111,12 @@ void BM_DevScene(benchmark::State& state) {
 }
 
 /// The game as a player sees it: the gameplay scene with street-fight level 0 at its largest
-/// wave (four enemies on the player, touch controls, health bars, input strip), rendered.
+/// wave (four enemies on the player, touch controls, health bars, input strip), rendered at the
+/// window's full resolution (argument 0) or at the scale the renderer chooses (1, as the game
+/// runs: it settles during the warm-up).
 void BM_StreetFightLevel0(benchmark::State& state) {
+  bool automatic = state.range(0) == 1;
+  Renderer::SetRenderScale(automatic ? 0.0f : 1.0f);
   Engine::Reset();
   Assets::Clear();
   UIDrawList::Current().Clear();
@@ -137,10 +141,13 @@ void BM_StreetFightLevel0(benchmark::State& state) {
   waves->StartNewWave();
   player->transform()->SetPosition(Vector3(-38.0f, 0.0f, 0.0f));
   if (auto* h = player->GetComponent<HealthSystem>()) h->invulnerable = true;
-  for (int i = 0; i < 240; ++i) Engine::Frame(1.0f / 60.0f);  // the fight is on, uploads done
-  TimeFrames(state, "street", [] { Engine::Frame(1.0f / 60.0f); });
+  for (int i = 0; i < 240; ++i) Engine::Frame(1.0f / 60.0f);  // the fight is on, uploads done, scale settled
+  TimeFrames(state, automatic ? "street_auto" : "street", [] { Engine::Frame(1.0f / 60.0f); });
   state.counters["draw_calls"] = Renderer::stats().drawCalls;
   state.counters["triangles"] = Renderer::stats().triangles;
+  state.counters["scale"] = Renderer::stats().renderScale;
+  g_medianMs[automatic ? "street_auto_scale" : "street_scale"] = Renderer::stats().renderScale;
+  Renderer::SetRenderScale(1.0f);
 }
 
 /// 200 widgets of a busy phone HUD as the user interface lists them, in a grid over the screen:
@@ -224,7 +231,7 @@ void BM_UIPassSubmit200Widgets(benchmark::State& state) {
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DevScene)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_StreetFightLevel0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StreetFightLevel0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(0)->Arg(1);
 BENCHMARK(BM_SkyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SkyAndUI200Widgets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_UIPassSubmit200Widgets)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -250,6 +257,11 @@ int main(int argc, char** argv) {
   if (bare > 0 && g_medianMs["street"] > 0)
     std::printf("street-fight level 0, largest wave, 1280x720: %.2f ms per frame (median), %.2fx the bare frame\n",
                 g_medianMs["street"], g_medianMs["street"] / bare);
+  if (g_medianMs["street"] > 0 && g_medianMs["street_auto"] > 0)
+    std::printf("  at the scale the renderer chose (%.2f): %.2f ms per frame (median), %.2fx the full-resolution "
+                "frame (%.2f ms)\n",
+                g_medianMs["street_auto_scale"], g_medianMs["street_auto"], g_medianMs["street_auto"] / g_medianMs["street"],
+                g_medianMs["street"]);
   if (sky > 0 && skyui > 0)
     std::printf("UI pass over 200 widgets: %+.3f ms in the frame (%.2f ms with it, %.2f ms without: %.2fx), "
                 "%.3f ms of it on the main thread\n",

@@ -35,13 +35,15 @@ void FightFrame(long frame) {
   }
 }
 
-bool LoadLargestWave() {
+// Level `level` straight at its last area, with the enemies of wave `alsoWave` (-1: none) joining
+// the last wave's; 30 s of fighting in, so the pools hold as many effects as ever overlap.
+bool LoadFight(int level, int alsoWave) {
   Engine::Reset();
   Assets::Clear();
   SceneManager::deterministic = true;
   Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
   Prefs::SetString("SelectedMode", "StreetFight");
-  Prefs::SetInt("SelectedLevel", 0);
+  Prefs::SetInt("SelectedLevel", level);
   std::string error;
   if (!SceneManager::LoadSceneNow("GamePlay", error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -54,6 +56,12 @@ bool LoadLargestWave() {
   // Straight to the last area: its four enemies against a player who cannot fall.
   waves->DisableAllEnemies();
   waves->currentWave = int(waves->EnemyWaves.size()) - 1;
+  if (alsoWave >= 0 && alsoWave < waves->currentWave) {
+    auto& joining = waves->EnemyWaves[size_t(alsoWave)].EnemyList;
+    auto& last = waves->EnemyWaves.back().EnemyList;
+    last.insert(last.end(), joining.begin(), joining.end());
+    joining.clear();
+  }
   waves->StartNewWave();
   player->transform()->SetPosition(Vector3(-38.0f, 0.0f, 0.0f));
   Engine::Frame(1.0f / 60.0f);
@@ -64,6 +72,8 @@ bool LoadLargestWave() {
   for (int i = 0; i < 1800; ++i) FightFrame(i);
   return true;
 }
+
+bool LoadLargestWave() { return LoadFight(0, -1); }
 
 void BM_EmptyEngineFrame(benchmark::State& state) {
   Engine::Reset();
@@ -83,10 +93,25 @@ void BM_LevelZeroLargestWave(benchmark::State& state) {
   state.counters["damage_per_s"] = double(g_damage) / (double(frames) / 60.0);
 }
 
+// Eight enemies at once: level 2's last area (four) joined by its middle wave (four).
+void BM_EightEnemies(benchmark::State& state) {
+  if (!LoadFight(2, 1)) {
+    state.SkipWithError("level 2 did not load");
+    return;
+  }
+  long before = bench::Allocations();
+  long frames = 0;
+  g_damage = 0;
+  for (auto _ : state) FightFrame(frames++);
+  state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(frames);
+  state.counters["enemies"] = double(g_fighters.size() - 1);
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyEngineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelZeroLargestWave)->Unit(benchmark::kMillisecond)->Iterations(1200)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EightEnemies)->Unit(benchmark::kMillisecond)->Iterations(1200)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 #include "shell/BackKeyPause.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "shell/GameManager.h"
 
 using namespace engine;
@@ -8,14 +9,13 @@ using namespace engine;
 REGISTER_COMPONENT(BackKeyPause)
 
 void BackKeyPause::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  bool back = Input::GetKeyDown(KeyCode::Escape) && !EventSystem::current().backUsedThisFrame();
+  if (!back && !Input::GetButtonDown("Start")) return;
   GameManager* gm = GameManager::Instance;
   if (!gm) return;
-  GameObject* pause = gm->PausePanel.get();
-  GameObject* play = gm->CurrentGamePlayPanel.get();
-  if (pause && pause->activeSelf()) {
+  // Only a level in play pauses, only a paused one resumes: not over a won or lost panel.
+  if (gm->runState() == GameManager::RunState::Paused)
     gm->OnTapPause(false);
-  } else if (play && play->activeInHierarchy()) {
-    gm->OnTapPause(true);  // only while the level is being played: not over a won or lost panel
-  }
+  else if (gm->runState() == GameManager::RunState::Playing)
+    gm->OnTapPause(true);
 }

@@ -1,8 +1,11 @@
 #include "shell/GameManager.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GamePause.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Haptics.h"
 #include "engine/prefs/Prefs.h"
 
 using namespace engine;
@@ -19,15 +22,25 @@ void GameManager::Awake() { Instance = this; }
 
 void GameManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (runState_ == RunState::Paused) HoldGame(false);  // the next scene starts running
+}
+
+void GameManager::HoldGame(bool hold) {
+  GamePause::Set(hold);
+  AudioListener::pause = hold;
+}
+
+void GameManager::OnApplicationPause(bool pause) {
+  if (pause && runState_ == RunState::Playing) OnTapPause(true);
 }
 
 void GameManager::OnEnable() {
   // Level start: pick the level, switch on its mode, then forget the flags that chose it. A
   // slow-motion effect cut short by the reload must not carry over into the new run.
-  engine::Time::timeScale = 1;
+  Time::timeScale = 1;
+  runState_ = RunState::Playing;
   InitializeLevelSettings();
   ConfigureGamePlayPanel();
-  isLevelFailed = false;
   isLevelComplete = false;
   isLevelRestart = false;
   isLevelNext = false;
@@ -39,7 +52,7 @@ void GameManager::InitializeLevelSettings() {
   if (isLevelNext)
     currentLevel = Prefs::GetInt(LevelKey(currentMode));
   else if (isLevelRestart)
-    currentLevel = Prefs::GetInt(LevelKey(currentMode)) - 1;
+    currentLevel = restartLevel;  // the level that was played, whatever the counter says
   if (currentLevel < 0) currentLevel = 0;
 }
 
@@ -68,7 +81,13 @@ void GameManager::ConfigureGamePlayPanel() {
 
 void GameManager::OnLevelComplete() {
   // A run ends once: a level lost is not won afterwards.
-  if (isLevelFailed) return;
+  if (runState_ == RunState::Failed) return;
+  if (!isLevelComplete) engine::Haptics::Pulse(engine::HapticPulse::LevelEnd);
+  if (runState_ == RunState::Paused) {
+    HoldGame(false);
+    SetActive(PausePanel, false);
+  }
+  runState_ = RunState::Complete;
   SetActive(CompletePanel, true);
   SetActive(CurrentGamePlayPanel, false);
   if (!isLevelComplete) {
@@ -79,15 +98,31 @@ void GameManager::OnLevelComplete() {
 }
 
 void GameManager::OnLevelFailed() {
-  isLevelFailed = true;
+  if (runState_ == RunState::Complete || runState_ == RunState::Failed) return;  // the run has ended
+  engine::Haptics::Pulse(engine::HapticPulse::LevelEnd);
+  if (runState_ == RunState::Paused) {
+    HoldGame(false);
+    SetActive(PausePanel, false);
+  }
+  runState_ = RunState::Failed;
   SetActive(CurrentGamePlayPanel, false);
   SetActive(FailPanel, true);
 }
 
-void GameManager::OnTapHome() { NavigateToScene(SceneManager::GetActiveScene()->buildIndex - 1); }
+void GameManager::OnTapHome() {
+  ClosePanels();  // their banners go with them, off the loading overlay
+  NavigateToScene(SceneManager::GetActiveScene()->buildIndex - 1);
+}
+
+void GameManager::ClosePanels() {
+  SetActive(PausePanel, false);
+  SetActive(CompletePanel, false);
+  SetActive(FailPanel, false);
+}
 
 void GameManager::OnTapRestart() {
   isLevelRestart = true;
+  restartLevel = currentLevel;
   RestartCurrentLevel();
 }
 
@@ -97,14 +132,15 @@ void GameManager::OnTapNext() {
 }
 
 void GameManager::OnTapPause(bool Toggle) {
+  if (Toggle ? runState_ != RunState::Playing : runState_ != RunState::Paused) return;
+  runState_ = Toggle ? RunState::Paused : RunState::Playing;
+  HoldGame(Toggle);
   SetActive(PausePanel, Toggle);
   SetActive(CurrentGamePlayPanel, !Toggle);
 }
 
 void GameManager::RestartCurrentLevel() {
-  SetActive(PausePanel, false);
-  SetActive(CompletePanel, false);
-  SetActive(FailPanel, false);
+  ClosePanels();
   NavigateToScene(SceneManager::GetActiveScene()->buildIndex);
 }
 
@@ -114,7 +150,8 @@ void GameManager::NavigateToScene(int sceneIndex) {
 }
 
 Routine GameManager::LoadSceneAsync(int sceneIndex) {
-  // The overlay stays at least LoadingTime seconds, longer if the load takes longer.
+  // The overlay stays at least LoadingTime seconds of real time (the game may be paused behind
+  // it), longer if the load takes longer.
   SetActive(loadingPanel.LoadingParent, true);
   std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(sceneIndex);
   if (!load) co_return;
@@ -123,7 +160,7 @@ Routine GameManager::LoadSceneAsync(int sceneIndex) {
   loadingPanel.Show(0.0f);
   for (;;) {
     if (load->isDone()) co_return;
-    elapsed += Time::deltaTime;
+    elapsed += Time::unscaledDeltaTime;
     float p = Mathf::Clamp01(loadingPanel.LoadingTime > 0.0f ? elapsed / loadingPanel.LoadingTime : 1.0f);
     loadingPanel.Show(p);
     if (load->progress() >= 0.9f && elapsed >= loadingPanel.LoadingTime) load->allowSceneActivation = true;

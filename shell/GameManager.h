@@ -2,6 +2,12 @@
 /// The gameplay scene controller: starts the chosen mode and level when enabled, shows the
 /// complete, fail and pause panels, counts a completion once per level run, and leaves the
 /// scene (home, restart, next) behind the loading overlay.
+///
+/// A level run ends once: the first of completion and failure decides it, and the other is
+/// ignored afterwards, so the two panels never show together. Pausing holds the game (game time,
+/// physics, animation, game-time routines and the level's sounds; see engine/core/GamePause.h)
+/// until resume or until the scene is left; the game leaving the foreground during play pauses
+/// it the same way, and the player comes back to the pause panel.
 #include <string>
 #include <vector>
 
@@ -45,11 +51,15 @@ public:
   static inline bool isLevelRestart = false;
   /// The next level start is a next-level start.
   static inline bool isLevelNext = false;
-  /// The level run failed: nothing completes it any more.
-  bool isLevelFailed = false;
+  /// The level a restart plays again: the one being played when restart was tapped.
+  static inline int restartLevel = 0;
   /// True while the open-mode player's melee attack is active.
   bool IsPlayerAttacking = false;
   LoadingPanel loadingPanel;
+
+  /// Where the level run is; Complete and Failed are final.
+  enum class RunState { Playing, Paused, Complete, Failed };
+  RunState runState() const { return runState_; }
 
   FIELDS(CompletePanel, FailPanel, PausePanel, AdLoadingPanel, OpenModeControl, BeatEmUpControls,
          CurrentGamePlayPanel, Map, LockOnUI, OpenMode, BeatEmUpMode, Player, TargetedEnemy, OpenLevel,
@@ -58,16 +68,20 @@ public:
   void Awake() override;
   void OnEnable() override;
   void OnDestroy() override;
+  /// The game leaving the foreground during play pauses it (the pause panel shows on return).
+  void OnApplicationPause(bool pause) override;
 
-  /// Shows the complete panel, hides the controls, counts the completion once; nothing after a fail.
+  /// Shows the complete panel, hides the controls, counts the completion once; ignored after
+  /// a failure.
   void OnLevelComplete();
-  /// Hides the controls, shows the fail panel.
+  /// Hides the controls, shows the fail panel; ignored after a completion.
   void OnLevelFailed();
   /// Loads the scene before this one in the build list (the main menu).
   void OnTapHome();
   void OnTapRestart();
   void OnTapNext();
-  /// Shows the pause panel (true) or the controls (false); nothing else stops.
+  /// Pauses the game behind the pause panel (true, while playing) or resumes it (false, while
+  /// paused); ignored once the run has ended.
   void OnTapPause(bool Toggle);
   OPERATIONS(OnLevelComplete, OnLevelFailed, OnTapHome, OnTapRestart, OnTapNext, OnTapPause)
 
@@ -79,6 +93,11 @@ private:
   void InitializeLevelSettings();
   void ConfigureGamePlayPanel();
   void RestartCurrentLevel();
+  void ClosePanels();
   void NavigateToScene(int sceneIndex);
   engine::Routine LoadSceneAsync(int sceneIndex);
+  /// Holds or releases game time and the level's sounds.
+  static void HoldGame(bool hold);
+
+  RunState runState_ = RunState::Playing;
 };

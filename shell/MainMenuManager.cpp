@@ -142,3 +142,8 @@ Routine MainMenuManager::UpdateLoadingPanelAsync(float duration, std::shared_ptr
   while (load->progress() < 0.9f) co_await Wait::NextFrame();
   load->allowSceneActivation = true;
 }
+
+void MainMenuManager::OnTapPrivacy() {
+  if (AdmobAdsManager* ads = AdmobAdsManager::Instance) ads->ShowPrivacyOptionsForm();
+  else engine::Debug::LogWarning("The privacy choices need the ad manager (started from the splash scene)");
+}

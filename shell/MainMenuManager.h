@@ -47,8 +47,10 @@ public:
   void AddCoins();
   void OnTapLink(std::string link);
   void UnlockLevels();
+  /// The player's privacy choices: the ad consent form again (its answer applies at once).
+  void OnTapPrivacy();
   OPERATIONS(ShowMainMenuPanel, ShowLevelSelectionPanel, ShowModeSelectionPanel, ShowExitPanel, ManageExit, SelectMode,
-             SelectLevel, SwitchSceneAsync, ShowVideoAd, AddCoins, OnTapLink, UnlockLevels)
+             SelectLevel, SwitchSceneAsync, ShowVideoAd, AddCoins, OnTapLink, UnlockLevels, OnTapPrivacy)
 
 private:
   void UpdateCashText();

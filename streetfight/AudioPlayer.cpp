@@ -72,7 +72,8 @@ void AudioPlayer::playSFXAtPosition(std::string_view name, Vector3 position, Tra
     auto* s = go->GetComponent<AudioSource>();
     s->clip = clip;
     s->volume = item.volume * sfxVolume;
-    if (source) s->outputAudioMixerGroup = source->outputAudioMixerGroup;
+    // Effects follow the player's effects volume unless the caller's source names a group.
+    s->outputAudioMixerGroup = source && !source->outputAudioMixerGroup.empty() ? source->outputAudioMixerGroup : "SFX";
     s->loop = item.loop;
     s->Play();
     // 4. a one-off sound removes itself when its clip has played; a looping one stays with its
@@ -114,6 +115,7 @@ void AudioPlayer::playMusic(std::string_view name) {
   GameObject* go = GameObject::Create("Music");
   auto* s = go->AddComponent<AudioSource>();
   s->playOnAwake = false;
+  s->outputAudioMixerGroup = "Music";
   for (const AudioItem& item : AudioList) {
     if (item.name != name) continue;
     s->clip = item.clip.empty() ? nullptr : item.clip.front();

@@ -1,6 +1,7 @@
 #include "streetfight/EnemyActions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/content/Assets.h"
@@ -114,7 +115,16 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
   Vector3 tp = target->transform()->position();
   if (distance >= proximityRange) {
     moveDirection = Vector3(tp.x - own.x, 0.0f, tp.z - (own.z + zOffset));
-    if (IsGrounded() && !WallSpotted() && !CliffSpotted()) {
+    // A wall across the way (the back wall, when the depth it keeps from the player lies beyond
+    // it): on along the wall, instead of standing there for ever out of everyone's reach.
+    bool free = !WallSpotted();
+    if (!free && moveDirection.x != 0.0f) {
+      // Along the wall: a wall the enemy already leans on (the probe's side touches it) is no
+      // wall ahead.
+      moveDirection.z = 0.0f;
+      free = !WallAlongTheWay();
+    }
+    if (IsGrounded() && free && !CliffSpotted()) {
       Move(Vec3::Normalized(moveDirection), walkSpeed);
       AnimFloat(kMovementSpeed, rb ? Vec3::SqrMagnitude(rb->velocity()) : 0.0f);
       return;
@@ -163,6 +173,18 @@ bool EnemyActions::WallSpotted() {
   Vector3 centre = transform()->position() + (capsule ? capsule->center() : Vec3::zero) +
                    Vec3::Normalized(moveDirection) * lookaheadDistance;
   wallspotted = Physics::CheckSphere(centre, r, CollisionLayer, QueryTriggerInteraction::Ignore);
+  return wallspotted;
+}
+
+namespace {
+constexpr float kLean = 0.15f;  // m an enemy may lean into a wall it walks along
+}  // namespace
+
+bool EnemyActions::WallAlongTheWay() {
+  float r = capsule ? capsule->radius() : 0.0f;
+  Vector3 centre = transform()->position() + (capsule ? capsule->center() : Vec3::zero) +
+                   Vec3::Normalized(moveDirection) * (lookaheadDistance + kLean);
+  wallspotted = Physics::CheckSphere(centre, std::max(r - kLean, 0.01f), CollisionLayer, QueryTriggerInteraction::Ignore);
   return wallspotted;
 }
 
@@ -289,6 +311,11 @@ void EnemyActions::Defend() {
   if (animator) animator->SetDirection(currentDirection);
 }
 
+namespace {
+constexpr float kLaunchTime = 0.5f;  // s, longest push off the ground at a knock-down
+constexpr int kRestSteps = 6;        // physics steps without moving up or down that count as lying still
+}  // namespace
+
 Routine EnemyActions::KnockDownSequence(Ref<GameObject> inflictor) {
   enemyState = UNITSTATE::KNOCKDOWN;
   co_await Wait::FixedStep();
@@ -298,13 +325,25 @@ Routine EnemyActions::KnockDownSequence(Ref<GameObject> inflictor) {
   TurnToDir(dir);
   AnimTrigger("KnockDown_Up");
 
-  while (IsGrounded()) {
+  // The launch lasts until the body leaves the ground, but not for ever: the ground test also
+  // touches walls, and an enemy launched against one (an area's closed side) was pushed on until
+  // it passed through it, out of the player's reach.
+  for (float launched = 0.0f; IsGrounded() && launched < kLaunchTime; launched += Time::fixedDeltaTime) {
     SetVelocity(Vector3(KnockbackForce * -float(Dir(dir)), KnockdownUpForce, 0.0f));
     co_await Wait::FixedStep();
   }
-  while (rb && rb->velocity().y >= 0.0f) co_await Wait::FixedStep();
+  // Up, then down on the ground or on whatever stopped the flight (a crate, another fighter):
+  // waiting for the fall alone would leave one that came to rest up there unhittable for ever.
+  int still = 0;
+  auto resting = [this, &still, y = transform()->position().y]() mutable {
+    float now = transform()->position().y;
+    still = std::fabs(now - y) < 0.005f ? still + 1 : 0;
+    y = now;
+    return still >= kRestSteps;
+  };
+  while (rb && rb->velocity().y >= 0.0f && !resting()) co_await Wait::FixedStep();
   AnimTrigger("KnockDown_Down");
-  while (!IsGrounded()) co_await Wait::FixedStep();
+  while (!IsGrounded() && !resting()) co_await Wait::FixedStep();
 
   AnimTrigger("KnockDown_End");
   GlobalAudioPlayer::PlaySFXAtPosition("Drop", transform()->position());

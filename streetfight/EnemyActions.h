@@ -151,6 +151,8 @@ protected:
   void SetVelocity(engine::Vector3 v);
   bool InState(const std::vector<UNITSTATE>& states) const;
   bool WallSpotted();
+  /// WallSpotted for a walk along a wall: the probe shrunk by how far the enemy may lean into it.
+  bool WallAlongTheWay();
   bool CliffSpotted();
   /// True while the target is in a jump (its shared unit state says so).
   bool TargetIsJumping() const;

@@ -1,5 +1,6 @@
 #include "streetfight/KeyboardInput.h"
 
+#include "engine/core/GamePause.h"
 #include "engine/input/Input.h"
 
 using namespace engine;
@@ -50,7 +51,7 @@ Vector2 KeyboardInput::ReadDirection() const {
 }
 
 void KeyboardInput::Update() {
-  if (!inputmanager) return;
+  if (!inputmanager || GamePause::paused()) return;  // a paused fight takes no moves
   Vector2 dir = ReadDirection();
   // Held keys report their direction every frame, as a polled keyboard does (the facing follows
   // the direction of the previous event, so a single event would leave the fighter unturned).

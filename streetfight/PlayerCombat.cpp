@@ -1,6 +1,7 @@
 #include "streetfight/PlayerCombat.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoader.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/platform/Haptics.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "streetfight/EnemyAI.h"
@@ -309,6 +311,7 @@ void PlayerCombat::Hit(DamageObject d) {
   if (Time::time - LastHitTime < float(hitKnockDownResetTime)) hitKnockDownCount++;
   else hitKnockDownCount = 1;
   LastHitTime = Time::time;
+  Haptics::Pulse(HapticPulse::HitTaken);
   if (animator) animator->ShowHitEffect();
   if (auto* hs = GetComponent<HealthSystem>()) {
     hs->SubstractHealth(d.damage);
@@ -316,6 +319,7 @@ void PlayerCombat::Hit(DamageObject d) {
   }
   if ((hitKnockDownCount >= knockdownHitCount || !IsGrounded() || d.knockDown) && State() != UNITSTATE::KNOCKDOWN) {
     hitKnockDownCount = 0;
+    Haptics::Pulse(HapticPulse::KnockDown);
     KnockDownSequence(d.inflictor);
     GlobalAudioPlayer::PlaySFXAtPosition(d.hitSFX, sfxPos);
     GlobalAudioPlayer::PlaySFXAtPosition(knockdownVoiceSFX, sfxPos);
@@ -341,6 +345,11 @@ void PlayerCombat::KnockDownSequence(GameObject* inflictor) {
   knockDownRoutine_ = StartRoutine(KnockDownRoutine(Ref<GameObject>(inflictor)));
 }
 
+namespace {
+constexpr int kRestSteps = 6;       // physics steps without moving up or down that count as lying still
+constexpr float kLaunchTime = 0.5f;  // s, longest push off the ground at a knock-down
+}  // namespace
+
 Routine PlayerCombat::KnockDownRoutine(Ref<GameObject> inflictor) {
   SetState(UNITSTATE::KNOCKDOWN);
   if (animator) animator->StopAllRoutines();
@@ -356,14 +365,24 @@ Routine PlayerCombat::KnockDownRoutine(Ref<GameObject> inflictor) {
   }
   if (animator) animator->SetAnimatorTrigger("KnockDown_Up");
 
-  // Launched up and away from the inflictor.
-  while (IsGrounded()) {
+  // Launched up and away from the inflictor, for a moment at most (pinned against a wall the
+  // fighter would be pushed on for ever).
+  for (float launched = 0.0f; IsGrounded() && launched < kLaunchTime; launched += Time::fixedDeltaTime) {
     SetVelocity(Vector3(KnockbackForce * float(-Dir(dir)), KnockdownUpForce, 0.0f));
     co_await Wait::FixedStep();
   }
-  while (rb && rb->velocity().y >= 0.0f) co_await Wait::FixedStep();
+  // Up, then down on the street or on whatever stopped the flight (a crate, an enemy): the
+  // street test alone would leave a fighter who came to rest on a crate in the air for ever.
+  int still = 0;
+  auto resting = [this, &still, y = transform()->position().y]() mutable {
+    float now = transform()->position().y;
+    still = std::fabs(now - y) < 0.005f ? still + 1 : 0;
+    y = now;
+    return still >= kRestSteps;
+  };
+  while (rb && rb->velocity().y >= 0.0f && !resting()) co_await Wait::FixedStep();
   if (animator) animator->SetAnimatorTrigger("KnockDown_Down");
-  while (!IsGrounded()) co_await Wait::FixedStep();
+  while (!IsGrounded() && !resting()) co_await Wait::FixedStep();
 
   // Touch-down.
   if (animator) animator->SetAnimatorTrigger("KnockDown_End");

@@ -114,12 +114,21 @@ void PlayerMovement::FixedUpdate() {
     Jump();
     return;
   }
-  if (jumpInProgress && IsGrounded()) {
+  // Standing on something that is not the street (a crate, an enemy) counts as standing: the
+  // street test alone kept a fighter who came down on one in the jump for ever, and one standing
+  // on a crate could neither walk nor jump off it. A jump kick started off the ground without a
+  // jump (after a stumble) ends on the ground too.
+  float y = transform()->position().y;
+  restSteps_ = std::fabs(y - lastY_) < 0.005f ? restSteps_ + 1 : 0;
+  lastY_ = y;
+  bool grounded = IsGrounded() || restSteps_ >= kRestSteps;
+  bool airborne = jumpInProgress || State() == UNITSTATE::JUMPING || State() == UNITSTATE::JUMPKICK;
+  if (airborne && grounded) {
+    restSteps_ = 0;
     HasLanded();
     return;
   }
   if (State() == UNITSTATE::LAND && Time::time - landTime > landRecoveryTime) SetState(UNITSTATE::IDLE);
-  bool grounded = IsGrounded();
   AnimBool("isGrounded", grounded);
   if (grounded) {
     AnimBool("Falling", false);

@@ -88,4 +88,7 @@ private:
   engine::Ref<PlayerCombat> combat_;
   engine::ListenerId directionListener_{};
   engine::ListenerId actionListener_{};
+  static constexpr int kRestSteps = 6;  // physics steps at rest in a jump that count as landed
+  int restSteps_ = 0;
+  float lastY_ = 0.0f;
 };

@@ -21,8 +21,21 @@ constexpr float kIconGap = 8.0f;
 void UIInputList::OnEnable() {
   InputManager::onInputEvent.AddListener(this, &UIInputList::OnInputEvent);
   Pool::Reserve(IconTemplate(), size_t(std::max(maxIconCount, 0)) + 1);  // a full strip and the next press
+  SetShown(GameOptions::Get().showInputHistory);
+  optionsChanged_ = GameOptions::Changed().AddListener([this](const PlayerOptions& o) { SetShown(o.showInputHistory); });
 }
-void UIInputList::OnDisable() { InputManager::onInputEvent.RemoveListener(this, &UIInputList::OnInputEvent); }
+void UIInputList::OnDisable() {
+  InputManager::onInputEvent.RemoveListener(this, &UIInputList::OnInputEvent);
+  GameOptions::Changed().RemoveListener(optionsChanged_);
+}
+
+void UIInputList::SetShown(bool on) {
+  shown_ = on;
+  if (on) return;
+  // Hidden: the icons on the strip go at once.
+  Transform* t = transform();
+  for (int i = t->childCount() - 1; i >= 0; --i) Pool::Release(t->GetChild(i)->gameObject());
+}
 
 void UIInputList::OnDestroy() {
   if (GameObject* t = iconTemplate_.get()) World::Destroy(t);
@@ -51,7 +64,7 @@ GameObject* UIInputList::IconTemplate() {
 }
 
 void UIInputList::OnInputEvent(const std::string& action, BUTTONSTATE state) {
-  if (state != BUTTONSTATE::PRESS) return;
+  if (state != BUTTONSTATE::PRESS || !shown_) return;
   const std::shared_ptr<Texture2D>& sprite = SpriteFor(action);
   if (!sprite) return;
   GameObject* icon = Pool::Spawn(IconTemplate(), transform()->position(), Quat::identity(), transform());

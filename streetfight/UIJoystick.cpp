@@ -10,6 +10,7 @@
 using namespace engine;
 
 REGISTER_COMPONENT(UIJoystick)
+REGISTER_COMPONENT(UIJoystickArea)
 
 namespace {
 constexpr float kRestZone = 1.0f;  // canvas units around the centre that count as no push
@@ -25,8 +26,29 @@ Vector2 UIJoystick::Coordinates() const {
 
 void UIJoystick::OnEnable() {
   returnToStartPos = true;
+  finger_ = kNoFinger;
   if (handle) handle->transform()->SetParent(transform());
   parentRect = RectTransform::Find(gameObject());
+  SetFloating(GameOptions::Get().stickMode == StickMode::Floating);
+  optionsChanged_ = GameOptions::Changed().AddListener(
+      [this](const PlayerOptions& o) { SetFloating(o.stickMode == StickMode::Floating); });
+}
+
+void UIJoystick::OnDisable() {
+  GameOptions::Changed().RemoveListener(optionsChanged_);
+  if (finger_ != kNoFinger) Release();
+}
+
+void UIJoystick::SetFloating(bool on) {
+  if (on != floating_ && finger_ != kNoFinger) Release();
+  floating_ = on;
+  if (GameObject* area = floatingArea.get()) area->SetActive(on);
+}
+
+void UIJoystick::Release() {
+  finger_ = kNoFinger;
+  returnToStartPos = true;
+  ring_.Return(parentRect.get());
 }
 
 Vector2 UIJoystick::KnobOffset(const PointerEventData& eventData) {
@@ -48,17 +70,29 @@ Vector2 UIJoystick::KnobOffset(const PointerEventData& eventData) {
 }
 
 void UIJoystick::OnPointerDown(PointerEventData& eventData) {
+  if (finger_ != kNoFinger) return;  // another finger steers
+  finger_ = eventData.pointerId;
+  if (floating_) ring_.Land(parentRect.get(), eventData.position);
   returnToStartPos = false;
   Vector2 offset = KnobOffset(eventData);
   if (inputmanager) inputmanager->OnTouchScreenJoystickEvent(offset);
 }
 
+void UIJoystick::OnInitializePotentialDrag(PointerEventData& e) {
+  // The smallest push steers: no drag threshold.
+  if (e.pointerId == finger_ || finger_ == kNoFinger) e.useDragThreshold = false;
+}
+
 void UIJoystick::OnDrag(PointerEventData& eventData) {
+  if (eventData.pointerId != finger_) return;
+  if (floating_) ring_.Follow(parentRect.get(), eventData.position, radius);
   Vector2 offset = KnobOffset(eventData);
   if (inputmanager) inputmanager->OnTouchScreenJoystickEvent(offset);
 }
 
-void UIJoystick::OnPointerUp(PointerEventData&) { returnToStartPos = true; }
+void UIJoystick::OnPointerUp(PointerEventData& eventData) {
+  if (eventData.pointerId == finger_) Release();
+}
 
 void UIJoystick::Update() {
   if (!inputmanager) inputmanager = World::FindObjectOfType<InputManager>();

@@ -1,5 +1,7 @@
 #include "engine/content/Pool.h"
 
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/content/SceneLoader.h"
@@ -9,56 +11,81 @@
 namespace engine {
 namespace {
 
-struct Entry {
-  uint32_t original = 0;  // instance id: never reused, unlike an address
+// Instance ids are never reused, unlike addresses.
+struct CopyInfo {
+  uint32_t original = 0;
   Ref<GameObject> copy;
   bool parked = false;
 };
 
-std::vector<Entry>& Entries() {
-  static std::vector<Entry> entries;
-  return entries;
+// Parked copies are kept per original and scene, so a spawn pops one without looking further.
+struct ShelfKey {
+  uint32_t original;
+  const Scene* scene;
+  bool operator==(const ShelfKey&) const = default;
+};
+struct ShelfHash {
+  size_t operator()(const ShelfKey& k) const {
+    return std::hash<const void*>()(k.scene) ^ (size_t(k.original) * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+struct State {
+  std::unordered_map<uint32_t, CopyInfo> copies;  // by the copy's instance id
+  std::unordered_map<ShelfKey, std::vector<Ref<GameObject>>, ShelfHash> shelves;
+  size_t pruneAt = 64;
+};
+
+State& S() {
+  static State s;
+  return s;
 }
 
-// Drops entries whose copy died (its scene unloaded, or someone destroyed it).
-void Forget(size_t i) {
-  auto& e = Entries();
-  e[i] = std::move(e.back());
-  e.pop_back();
+bool Usable(GameObject* go) { return go && !go->IsDestroying(); }
+
+// Forgets copies that died in use (their scene went, or someone destroyed them); amortised O(1).
+void PruneDead() {
+  State& s = S();
+  if (s.copies.size() < s.pruneAt) return;
+  std::erase_if(s.copies, [](const auto& kv) { return !Usable(kv.second.copy.get()); });
+  s.pruneAt = std::max<size_t>(64, s.copies.size() * 2);
 }
 
-Entry* Find(const GameObject* object) {
-  auto& e = Entries();
-  for (Entry& x : e)
-    if (x.copy.get() == object) return &x;
-  return nullptr;
+CopyInfo* Find(const GameObject* object) {
+  auto& copies = S().copies;
+  auto it = copies.find(object->GetInstanceID());
+  return it != copies.end() && it->second.copy.get() == object ? &it->second : nullptr;
 }
 
 }  // namespace
 
 GameObject* Pool::Spawn(GameObject* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
   if (!original) return Instantiate(original, position, rotation, parent);  // logs the fault
-  auto& entries = Entries();
+  State& s = S();
   Scene* scene = parent ? parent->gameObject()->scene() : World::activeScene();
   uint32_t id = original->GetInstanceID();
-  for (size_t i = 0; i < entries.size();) {
-    GameObject* copy = entries[i].copy.get();
-    if (!copy || copy->IsDestroying()) {
-      Forget(i);
-      continue;
-    }
-    if (entries[i].parked && entries[i].original == id && copy->scene() == scene) {
-      entries[i].parked = false;
+  auto shelf = s.shelves.find(ShelfKey{id, scene});
+  if (shelf != s.shelves.end()) {
+    auto& parked = shelf->second;
+    while (!parked.empty()) {
+      GameObject* copy = parked.back().get();
+      parked.pop_back();
+      CopyInfo* info = copy ? Find(copy) : nullptr;
+      if (!info || !Usable(copy) || copy->scene() != scene || !info->parked) {
+        if (info && copy->scene() != scene) s.copies.erase(copy->GetInstanceID());
+        continue;  // died or moved while parked
+      }
+      info->parked = false;
       Transform* t = copy->transform();
       if (parent) t->SetParent(parent, false);
       t->SetPositionAndRotation(position, rotation);
       copy->SetActive(true);
       return copy;
     }
-    ++i;
   }
+  PruneDead();
   GameObject* copy = Instantiate(original, position, rotation, parent);
-  if (copy) entries.push_back(Entry{id, Ref<GameObject>(copy), false});
+  if (copy) s.copies[copy->GetInstanceID()] = CopyInfo{id, Ref<GameObject>(copy), false};
   return copy;
 }
 
@@ -67,27 +94,30 @@ void Pool::Reserve(GameObject* original, size_t count) {
   Scene* scene = World::activeScene();
   uint32_t id = original->GetInstanceID();
   size_t have = 0;
-  for (const Entry& e : Entries())
-    if (e.original == id && e.copy && !e.copy->IsDestroying() && e.copy->scene() == scene) ++have;
+  for (const auto& [key, info] : S().copies) {
+    GameObject* copy = info.copy.get();
+    if (info.original == id && Usable(copy) && copy->scene() == scene) ++have;
+  }
   for (; have < count; ++have) {
     GameObject* copy = Instantiate(original, Vector3(0.0f), Quat::identity());
     if (!copy) return;
-    Entries().push_back(Entry{id, Ref<GameObject>(copy), false});
+    S().copies[copy->GetInstanceID()] = CopyInfo{id, Ref<GameObject>(copy), false};
     Release(copy);
   }
 }
 
 void Pool::Release(GameObject* object) {
   if (!object) return;
-  Entry* e = Find(object);
-  if (!e) {
+  CopyInfo* info = Find(object);
+  if (!info) {
     World::Destroy(object);
     return;
   }
-  if (e->parked || object->IsDestroying()) return;
-  e->parked = true;
+  if (info->parked || object->IsDestroying()) return;
+  info->parked = true;
   object->SetActive(false);
   object->transform()->SetParent(nullptr, true);  // a parked copy outlives whatever it was under
+  S().shelves[ShelfKey{info->original, object->scene()}].emplace_back(object);
 }
 
 bool Pool::Owns(const GameObject* object) { return object && Find(object) != nullptr; }
@@ -95,11 +125,15 @@ bool Pool::Owns(const GameObject* object) { return object && Find(object) != nul
 size_t Pool::Parked(const GameObject* original) {
   if (!original) return 0;
   size_t n = 0;
-  for (const Entry& e : Entries())
-    if (e.parked && e.original == original->GetInstanceID() && e.copy) ++n;
+  for (const auto& [key, info] : S().copies)
+    if (info.parked && info.original == original->GetInstanceID() && info.copy) ++n;
   return n;
 }
 
-void Pool::Clear() { Entries().clear(); }
+void Pool::Clear() {
+  S().copies.clear();
+  S().shelves.clear();
+  S().pruneAt = 64;
+}
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #include "engine/content/SceneLoader.h"
 
+#include "engine/content/FieldCopier.h"
+
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
 
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
+#include "engine/content/FieldCopier.h"
 #include "engine/content/JsonFields.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
@@ -518,27 +521,14 @@ GameObject* Copy(GameObject* original, const Vector3& position, const Quaternion
     MirrorTree(original, copy, map, pairs);
     if (parent) copy->transform()->SetParent(parent, false);
     if (!keepLocal) copy->transform()->SetPositionAndRotation(position, rotation);
-    std::vector<Object*> tokens;
-    std::vector<std::shared_ptr<Asset>> assetTokens;
-    RefResolver r;
-    r.token = [&](int64_t t) -> Object* {
-      if (t < 0 || size_t(t) >= tokens.size()) return nullptr;
-      auto it = map.find(tokens[size_t(t)]);
-      return it != map.end() ? it->second : tokens[size_t(t)];
+    // Field values go across directly; references into the copied tree land on the copy's parts.
+    FieldCopier copier;
+    auto remap = [](void* m, Object* o) -> Object* {
+      auto& objects = *static_cast<std::unordered_map<Object*, Object*>*>(m);
+      auto it = objects.find(o);
+      return it != objects.end() ? it->second : o;
     };
-    r.assetToken = [&](int64_t t) -> std::shared_ptr<Asset> {
-      return t >= 0 && size_t(t) < assetTokens.size() ? assetTokens[size_t(t)] : nullptr;
-    };
-    for (auto& [src, dst] : pairs) {
-      tokens.clear();
-      assetTokens.clear();
-      JsonWriter w(JsonWriter::Mode::Copy, &tokens, &assetTokens);
-      src->VisitFields(w);
-      JsonReader reader(w.result, dst->type().name, r, true);
-      dst->VisitFields(reader);
-      std::string err;
-      if (!reader.Finish(err)) Debug::LogError("Instantiate " + original->name + ": " + err);
-    }
+    for (auto& [src, dst] : pairs) copier.Copy(*src, *dst, remap, &map);
   }
   World::Refresh(copy);
   return copy;

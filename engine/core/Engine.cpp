@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GamePause.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -31,14 +32,15 @@ void Engine::RemoveHook(FrameHook where, HookFn fn) { std::erase(Hooks(where), f
 int Engine::lastFixedSteps() { return g_lastSteps; }
 
 void Engine::Frame(float unscaledDelta) {
-  // 0. Clocks: real time, then game time cut to the longest frame and scaled.
+  // 0. Clocks: real time, then game time cut to the longest frame and scaled (0 while the game
+  //    is paused).
   float raw = std::max(0.0f, unscaledDelta);
   ++Time::frameCount;
   Time::unscaledDeltaTime = raw;
   Time::unscaledTimeD += raw;
   Time::unscaledTime = float(Time::unscaledTimeD);
   Time::realtimeSinceStartup = Time::unscaledTime;
-  float dt = std::min(raw, Time::maximumDeltaTime) * std::max(0.0f, Time::timeScale);
+  float dt = std::min(raw, Time::maximumDeltaTime) * GamePause::EffectiveTimeScale();
   Time::deltaTime = dt;
   Time::timeD += dt;
   Time::time = float(Time::timeD);
@@ -93,6 +95,7 @@ void Engine::Frame(float unscaledDelta) {
 
 void Engine::Reset() {
   Time::Reset();
+  GamePause::Set(false);
   World::Reset();
   g_accumulator = 0.0;
   g_lastSteps = 0;

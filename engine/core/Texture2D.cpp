@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,19 @@ bool Texture2D::LoadFromFile(const std::string& file, std::string& error) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return LoadFromMemory(bytes.data(), bytes.size(), error);
 }
+
+void Texture2D::MarkDirty(int x, int y, int w, int h) {
+  if (!HasDirtyRect()) {
+    dirtySince = version;
+    dirtyX0 = x, dirtyY0 = y, dirtyX1 = x + w, dirtyY1 = y + h;
+  } else {
+    dirtyX0 = std::min(dirtyX0, x), dirtyY0 = std::min(dirtyY0, y);
+    dirtyX1 = std::max(dirtyX1, x + w), dirtyY1 = std::max(dirtyY1, y + h);
+  }
+  dirtyVersion = ++version;
+}
+
+void Texture2D::ClearDirty() const { dirtyX0 = dirtyY0 = dirtyX1 = dirtyY1 = 0; }
 
 void Texture2D::Resize(int w, int h) {
   width = w;

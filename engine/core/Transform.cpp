@@ -12,11 +12,23 @@ namespace engine {
 
 REGISTER_COMPONENT(Transform)
 
+// A dirty node's descendants are all dirty (a node only becomes clean after its parent does), so
+// the walk stops at the first node that is already dirty: repeated writes cost one node each.
 void Transform::MarkDirty() {
-  dirty_ = true;
-  hasChanged = true;
   ++version_;
-  for (Transform* c : children_) c->MarkDirty();
+  MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+  if (dirty_) return;
+  dirty_ = true;
+  for (Transform* c : children_) c->MarkSubtreeDirty();
+}
+
+uint32_t Transform::poseVersion() const {
+  uint32_t v = 0;
+  for (const Transform* t = this; t; t = t->parent_) v += t->version_;
+  return v;
 }
 
 void Transform::Recompute() const {
@@ -146,6 +158,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   Vector3 wp = position();
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
+  uint32_t oldVersion = poseVersion();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
   if (p) {
@@ -164,6 +177,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
       ls_ = ws;
     }
   }
+  // The version sums the chain of ancestors; keep it moving forward across the new chain.
+  version_ += oldVersion - poseVersion();
   MarkDirty();
   World::OnHierarchyChanged(gameObject());
 }

@@ -73,9 +73,9 @@ public:
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
-  /// Changes whenever the world pose of this transform changes (physics uses it to see teleports).
-  uint32_t poseVersion() const { return version_; }
-  bool hasChanged = false;
+  /// Changes whenever the world pose of this transform changes, by its own write or an ancestor's
+  /// (physics uses it to see teleports).
+  uint32_t poseVersion() const;
 
   void VisitFields(FieldVisitor& v) override;
 
@@ -83,6 +83,7 @@ private:
   friend class GameObject;
   friend class World;
   void MarkDirty();
+  void MarkSubtreeDirty();
   void Recompute() const;
 
   Vector3 lp_{0.0f};
@@ -93,7 +94,7 @@ private:
   mutable Matrix4x4 world_{1.0f};
   mutable Quaternion worldRot_{1, 0, 0, 0};
   mutable bool dirty_ = true;
-  uint32_t version_ = 0;
+  uint32_t version_ = 0;  ///< writes to this node; poseVersion() adds the ancestors'
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <cstring>
 
 #include "engine/core/Engine.h"
@@ -65,6 +66,8 @@ struct Group {
 };
 
 struct State {
+  Input::Device lastDevice = Input::Device::Touch;
+  int pendConnected = 0, pendDisconnected = 0, pubConnected = 0, pubDisconnected = 0;
   // keys: live state, edges since the last publish, published state
   bool held[kKeyCodeCount] = {};
   bool pendDown[kKeyCodeCount] = {};
@@ -291,6 +294,8 @@ void ApplyKey(int k, bool down) {
   if (down && !s.held[k]) {
     s.held[k] = true;
     s.pendDown[k] = true;
+    bool mouse = k >= int(KeyCode::Mouse0) && k <= int(KeyCode::Mouse6);
+    s.lastDevice = mouse ? Input::Device::Touch : Input::Device::KeysOrPad;
   } else if (!down && s.held[k]) {
     s.held[k] = false;
     s.pendUp[k] = true;
@@ -330,6 +335,7 @@ bool OtherFingerActive(const Finger* self) {
 
 void FingerDown(SDL_TouchID device, SDL_FingerID f, Vector2 pos, int requestedId) {
   State& s = S();
+  s.lastDevice = Input::Device::Touch;
   if (Finger* x = FindFinger(device, f)) {
     x->pos = pos;
     return;
@@ -450,6 +456,7 @@ void PadButton(Pad& p, int number, bool down) {
 
 void PadAxisMotion(Pad& p, int sdlAxis, int16_t value) {
   float v = std::clamp(float(value) / 32767.0f, -1.0f, 1.0f);
+  if (std::fabs(v) > 0.5f) S().lastDevice = Input::Device::KeysOrPad;
   switch (sdlAxis) {
     case SDL_CONTROLLER_AXIS_LEFTX:
       p.axes[int(PadAxis::LeftX)] = v;
@@ -690,10 +697,14 @@ void Input::HandleEvent(const SDL_Event& e) {
         return;
       }
       p->controller = gc;
+      ++S().pendConnected;
       return;
     }
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (Pad* p = PadFor(e.cdevice.which, false)) PadRemoved(*p);
+      if (Pad* p = PadFor(e.cdevice.which, false)) {
+        PadRemoved(*p);
+        ++S().pendDisconnected;
+      }
       return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
@@ -732,8 +743,10 @@ void Input::NewFrame() {
   s.pointerPosPub = s.pointerPos;
   // 3. Touches, with their phases.
   PublishTouches(s);
-  // 4. Gamepad axes.
+  // 4. Gamepad axes, pads plugged in and pulled out.
   for (Pad& p : s.pads) std::memcpy(p.published, p.axes, sizeof p.axes);
+  s.pubConnected = std::exchange(s.pendConnected, 0);
+  s.pubDisconnected = std::exchange(s.pendDisconnected, 0);
   // 5. The map's named axes and buttons (smoothing runs on unscaled time).
   PublishAxes(s);
   // 6. The user interface's pointer pass, which may press virtual buttons...
@@ -828,6 +841,11 @@ const Touch& Input::GetTouch(int index) {
   return index >= 0 && index < s.touchCount ? s.touches[index] : none;
 }
 std::span<const Touch> Input::touches() { return {S().touches, size_t(S().touchCount)}; }
+
+Input::Device Input::lastDevice() { return S().lastDevice; }
+int Input::padsConnectedThisFrame() { return S().pubConnected; }
+int Input::padsDisconnectedThisFrame() { return S().pubDisconnected; }
+void Input::InjectPadConnection(bool connected) { ++(connected ? S().pendConnected : S().pendDisconnected); }
 
 int Input::padCount() {
   int n = 0;

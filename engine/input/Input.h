@@ -101,9 +101,21 @@ public:
   /// The left mouse button acts as a finger (desktop testing of touch-only controls).
   static inline bool simulateTouchWithMouse = false;
 
+  // ---- the device in use ----
+  /// Fingers (and the mouse standing in for one), or keys and pads.
+  enum class Device { Touch = 0, KeysOrPad = 1 };
+  /// What the player used last: a finger or mouse press makes it Touch; a key, a pad button or
+  /// a pad stick pushed past half way makes it KeysOrPad.
+  static Device lastDevice();
+
   // ---- gamepads ----
   static constexpr int kMaxPads = 4;
   static int padCount();
+  /// Pads that were connected / disconnected since the last frame, as published this frame.
+  static int padsConnectedThisFrame();
+  static int padsDisconnectedThisFrame();
+  /// A pad plugged in or pulled out (the headless runner and tests).
+  static void InjectPadConnection(bool connected);
   /// Axis value of pad `pad` (0-based) as published this frame.
   static float GetPadAxis(int pad, PadAxis axis);
 

@@ -5,11 +5,22 @@
 
 namespace engine {
 
+/// Lengths along the four edges of the screen.
+struct ScreenInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const ScreenInsets&) const = default;
+};
+
 struct Screen {
   static inline int width = 1920;
   static inline int height = 1080;
   /// Drawable pixels per window point (mouse and window events arrive in points). [Limit: > 0]
   static inline float pixelsPerPoint = 1.0f;
+
+  using Insets = ScreenInsets;
+  /// Pixels along each edge that controls must keep out of: a phone's notch, rounded corners
+  /// and home bar (its safe area). None on a desktop window; set by the platform or a test.
+  static inline Insets safeInsets;
 
   /// Called by the window with its drawable size (and its pixels per point, when known).
   static void SetSize(int w, int h, float pointsToPixels = 1.0f) {

@@ -54,6 +54,10 @@ bool NavMesh::hasData() { return NavWorld::Get().EnsureReady(); }
 void NavMesh::RemoveAllNavMeshData() { NavWorld::Get().Clear(); }
 int NavMesh::buildCount() { return NavWorld::Get().buildCount(); }
 void NavMesh::ClearCache() { NavWorld::Get().ClearCache(); }
+void NavMesh::SetCacheFolder(const std::string& folder) { NavWorld::Get().SetCacheFolder(folder); }
+void NavMesh::SetBuildInBackground(bool on) { NavWorld::Get().SetBuildInBackground(on); }
+bool NavMesh::isBuilding() { return NavWorld::Get().building(); }
+float NavMesh::buildProgress() { return NavWorld::Get().buildProgress(); }
 void NavMesh::SetAreaCost(int area, float cost) { NavWorld::Get().SetAreaCost(area, cost); }
 float NavMesh::GetAreaCost(int area) {
   return area >= 0 && area < kMaxAreas ? NavWorld::Get().AreaCost(area) : 1.0f;

@@ -9,6 +9,7 @@
 /// Areas: 0..15. Area 0 is plain walkable ground, 2 is what links default to ("jump"). An area mask
 /// has bit `1 << area` set for every area a query may cross; `AllAreas` crosses all of them.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -72,8 +73,20 @@ public:
   static void RemoveAllNavMeshData();
   /// Times the builder really ran (cache hits do not count).
   static int buildCount();
-  /// Forgets every cached mesh (the active one stays active).
+  /// Forgets every cached mesh (the active one stays active). Files on disk stay.
   static void ClearCache();
+  /// Where built meshes are also kept on disk, one file per level geometry and settings, so a
+  /// later run loads instead of building ("" for nowhere, the default; a writable folder, such as
+  /// one under the preference folder). A damaged file is reported, removed and rebuilt.
+  static void SetCacheFolder(const std::string& folder);
+  /// On: a surface builds off the main thread from the frame it is enabled in, and queries and
+  /// agents find no mesh until it is done (windowed play, where a loading screen shows
+  /// buildProgress). Off, the default: the first use waits for it, so runs repeat exactly.
+  static void SetBuildInBackground(bool on);
+  /// True while a build runs off the main thread.
+  static bool isBuilding();
+  /// 0..1 of the build under way (1 when none is).
+  static float buildProgress();
 
   /// Nearest point on the mesh within `maxDistance` of `sourcePosition` over the areas of `areaMask`.
   static bool SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask);

@@ -6,6 +6,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -135,9 +136,20 @@ bool RasterizeBoxes(rcContext* ctx, const NavMeshBuildInput& in, const rcConfig&
   return true;
 }
 
+// A build off the main thread keeps its warning for the main thread to log; its progress goes
+// to whoever watches it.
+thread_local std::string* t_warning = nullptr;
+thread_local std::atomic<float>* t_progress = nullptr;
+
 bool Fail(const char* step) {
-  Debug::LogWarning(std::string("NavMesh build failed: ") + step);
+  std::string text = std::string("NavMesh build failed: ") + step;
+  if (t_warning) *t_warning = text;
+  else Debug::LogWarning(text);
   return false;
+}
+
+void Progress(float done) {
+  if (t_progress) t_progress->store(done, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -180,7 +192,18 @@ uint64_t NavMeshBuildInput::Hash(const NavMeshBuildSettings& s) const {
   return f.h;
 }
 
+std::shared_ptr<NavMeshBuildResult> NavMeshBuilder::Build(const NavMeshBuildInput& in, const NavMeshBuildSettings& s,
+                                                          std::string& warning, std::atomic<float>* progress) {
+  t_warning = &warning;
+  t_progress = progress;
+  auto out = Build(in, s);
+  t_warning = nullptr;
+  t_progress = nullptr;
+  return out;
+}
+
 std::shared_ptr<NavMeshBuildResult> NavMeshBuilder::Build(const NavMeshBuildInput& in, const NavMeshBuildSettings& s) {
+  Progress(0.0f);
   if (in.empty()) return Fail("no geometry"), nullptr;
   if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f)) return Fail("cell size and height must be positive"), nullptr;
 
@@ -247,6 +270,7 @@ std::shared_ptr<NavMeshBuildResult> NavMeshBuilder::Build(const NavMeshBuildInpu
       return Fail("rasterising triangles"), nullptr;
   }
   if (!RasterizeBoxes(&ctx, in, cfg, walkableNormalY, *hf)) return Fail("rasterising boxes"), nullptr;
+  Progress(0.3f);
 
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
@@ -258,6 +282,7 @@ std::shared_ptr<NavMeshBuildResult> NavMeshBuilder::Build(const NavMeshBuildInpu
   hf.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail("erosion"), nullptr;
   if (!rcBuildDistanceField(&ctx, *chf)) return Fail("distance field"), nullptr;
+  Progress(0.5f);
   if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return Fail("regions"), nullptr;
 
   std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
@@ -265,6 +290,7 @@ std::shared_ptr<NavMeshBuildResult> NavMeshBuilder::Build(const NavMeshBuildInpu
     return Fail("contours"), nullptr;
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return Fail("polygons"), nullptr;
+  Progress(0.8f);
   std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
   if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
     return Fail("detail mesh"), nullptr;
@@ -336,6 +362,7 @@ std::shared_ptr<NavMeshBuildResult> NavMeshBuilder::Build(const NavMeshBuildInpu
   out->settings = s;
   out->hash = in.Hash(s);
   out->polygonCount = pmesh->npolys;
+  Progress(1.0f);
   return out;
 }
 

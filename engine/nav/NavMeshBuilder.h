@@ -2,7 +2,9 @@
 /// Turns world geometry into navigation-mesh data (voxelise, filter, regions, polygons, detail).
 /// The input is gathered by NavMeshSurface or given by NavMesh::Build; the output is the serialised
 /// mesh the runtime loads, which the cache keeps.
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -47,6 +49,10 @@ public:
   /// Runs the whole pipeline; nullptr (and a warning naming the failing step) when nothing walkable results.
   static std::shared_ptr<NavMeshBuildResult> Build(const NavMeshBuildInput& input,
                                                    const NavMeshBuildSettings& settings);
+  /// The same, safe off the main thread: the warning is handed back instead of logged, and
+  /// `progress` (when given) goes from 0 to 1 as the steps finish.
+  static std::shared_ptr<NavMeshBuildResult> Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
+                                                   std::string& warning, std::atomic<float>* progress);
 };
 
 }  // namespace engine

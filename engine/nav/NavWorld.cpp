@@ -3,12 +3,15 @@
 #include <DetourAlloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSurface.h"
 
 namespace engine {
@@ -40,29 +43,105 @@ NavWorld::NavWorld() {
 
 bool NavWorld::BuildAndActivate(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
                                 NavMeshSurface* owner) {
+  job_.reset();  // a build asked for now replaces one under way
+  jobOwner_ = nullptr;
   const uint64_t hash = input.Hash(settings);
   if (active_ && active_->hash == hash && mesh_) {
     owner_ = owner;
     return true;
   }
-  std::shared_ptr<const NavMeshBuildResult> built;
-  if (auto it = cache_.find(hash); it != cache_.end()) {
-    built = it->second;
-  } else {
-    ++buildCount_;
-    auto fresh = NavMeshBuilder::Build(input, settings);
-    if (!fresh) return false;
-    if (int(cache_.size()) >= kMaxCachedMeshes)
-      for (auto c = cache_.begin(); c != cache_.end(); ++c)
-        if (c->second != active_) {
-          cache_.erase(c);
-          break;
-        }
-    built = fresh;
-    cache_[hash] = built;
-  }
-  return Activate(std::move(built), owner);
+  if (auto it = cache_.find(hash); it != cache_.end()) return Activate(it->second, owner);
+  auto job = std::make_shared<Job>();
+  job->input = input;
+  job->settings = settings;
+  job->hash = hash;
+  job->folder = cacheFolder_;
+  RunJob(job);
+  job_ = std::move(job);
+  jobOwner_ = owner;
+  FinishJob(false);
+  return mesh_ != nullptr && active_ && active_->hash == hash;
 }
+
+// The worker: the mesh from disk when a trusted copy is there, else built (and written there).
+void NavWorld::RunJob(std::shared_ptr<Job> job) {
+  if (!job->folder.empty()) {
+    auto loaded = std::make_shared<NavMeshBuildResult>();
+    if (NavMeshCache::Load(job->folder, job->hash, *loaded, job->cacheProblem)) job->result = std::move(loaded);
+  }
+  if (!job->result) {
+    job->built = true;
+    job->result = NavMeshBuilder::Build(job->input, job->settings, job->warning, &job->progress);
+    std::string problem;
+    if (job->result && !job->folder.empty() && !NavMeshCache::Save(job->folder, *job->result, problem) &&
+        job->cacheProblem.empty())
+      job->cacheProblem = problem;
+  }
+  job->progress.store(1.0f);
+  job->done.store(true, std::memory_order_release);
+}
+
+void NavWorld::FinishJob(bool wait) {
+  if (!job_) return;
+  if (!job_->done.load(std::memory_order_acquire)) {
+    if (!wait) return;
+    while (!job_->done.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  std::shared_ptr<Job> job = std::move(job_);
+  job_.reset();
+  NavMeshSurface* owner = jobOwner_.get();
+  jobOwner_ = nullptr;
+  if (!job->cacheProblem.empty()) Debug::LogWarning("NavMesh cache: " + job->cacheProblem);
+  if (!job->warning.empty()) Debug::LogWarning(job->warning);
+  if (job->built) ++buildCount_;
+  if (!job->result) return;
+  std::shared_ptr<const NavMeshBuildResult> built = job->result;
+  if (!Activate(built, owner)) {
+    if (job->built) return;
+    // Read back whole but unusable: never trusted again, built afresh.
+    NavMeshCache::Remove(job->folder, job->hash);
+    ++buildCount_;
+    std::string warning;
+    auto fresh = NavMeshBuilder::Build(job->input, job->settings, warning, nullptr);
+    if (!warning.empty()) Debug::LogWarning(warning);
+    std::string problem;
+    if (fresh && !job->folder.empty() && !NavMeshCache::Save(job->folder, *fresh, problem))
+      Debug::LogWarning("NavMesh cache: " + problem);
+    if (!fresh || !Activate(fresh, owner)) return;
+    built = fresh;
+  }
+  if (int(cache_.size()) >= kMaxCachedMeshes)
+    for (auto c = cache_.begin(); c != cache_.end(); ++c)
+      if (c->second != active_) {
+        cache_.erase(c);
+        break;
+      }
+  cache_[job->hash] = built;
+}
+
+void NavWorld::StartPending() {
+  NavMeshSurface* s = pending_.get();
+  pending_ = nullptr;
+  if (!s) return;
+  NavMeshBuildInput input;
+  s->CollectInput(input);
+  NavMeshBuildSettings settings = s->settings();
+  const uint64_t hash = input.Hash(settings);
+  if ((active_ && active_->hash == hash && mesh_) || cache_.count(hash) || !background_) {
+    BuildAndActivate(input, settings, s);
+    return;
+  }
+  auto job = std::make_shared<Job>();
+  job->input = std::move(input);
+  job->settings = settings;
+  job->hash = hash;
+  job->folder = cacheFolder_;
+  job_ = job;
+  jobOwner_ = s;
+  std::thread(&NavWorld::RunJob, std::move(job)).detach();
+}
+
+float NavWorld::buildProgress() const { return job_ ? job_->progress.load(std::memory_order_relaxed) : 1.0f; }
 
 bool NavWorld::Activate(std::shared_ptr<const NavMeshBuildResult> built, NavMeshSurface* owner) {
   Clear();
@@ -140,15 +219,16 @@ void NavWorld::RequestBuild(NavMeshSurface* s) {
 
 void NavWorld::SurfaceGone(NavMeshSurface* s) {
   if (pending_.get() == s) pending_ = nullptr;
+  if (job_ && (jobOwner_.get() == s || !jobOwner_)) {
+    job_.reset();  // the worker finishes on its own; its result is dropped
+    jobOwner_ = nullptr;
+  }
   if (owner_ == s) Clear();
 }
 
 bool NavWorld::EnsureReady() {
-  if (pending_) {
-    NavMeshSurface* s = pending_.get();
-    pending_ = nullptr;
-    s->BuildNavMesh();
-  }
+  if (pending_) StartPending();
+  FinishJob(!background_);
   return mesh_ != nullptr;
 }
 
@@ -243,6 +323,7 @@ void NavWorld::RemoveAgent(NavMeshAgent* a) {
 }
 
 void NavWorld::Step(float dt) {
+  if (agents_.empty() && !pending_) return;  // nobody walks: a mesh under way may keep building
   if (!EnsureReady() || !crowd_ || dt <= 0.0f) return;
   for (NavMeshAgent* a : agents_) a->PrepareStep();
   crowd_->update(dt, nullptr);
@@ -254,6 +335,12 @@ void NavWorld::Step(float dt) {
 // moved bodies). Whether this runs before or after the animators of that phase depends on which
 // library registered first; either order is consistent, since game code hands root motion back
 // through SetNextPosition and the next step starts from there.
-void NavWorld::OnFrame() { Get().Step(Time::deltaTime); }
+void NavWorld::OnFrame() {
+  NavWorld& w = Get();
+  // A surface enabled this frame starts building now that its whole level is in place.
+  if (w.pending_ && w.background_) w.StartPending();
+  w.FinishJob(false);
+  w.Step(Time::deltaTime);
+}
 
 }  // namespace engine

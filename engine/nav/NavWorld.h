@@ -6,7 +6,9 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +42,15 @@ public:
   bool EnsureReady();
   void RequestBuild(NavMeshSurface* s);
   void SurfaceGone(NavMeshSurface* s);
+  /// Builds a requested surface off the main thread from the frame it was enabled in; first uses
+  /// meanwhile find no mesh instead of waiting (windowed play). Off: first use waits (repeatable runs).
+  void SetBuildInBackground(bool on) { background_ = on; }
+  /// Folder for built meshes on disk ("" for none).
+  void SetCacheFolder(std::string folder) { cacheFolder_ = std::move(folder); }
+  const std::string& cacheFolder() const { return cacheFolder_; }
+  /// 0..1 of the build under way; 1 when none is.
+  float buildProgress() const;
+  bool building() const { return job_ != nullptr; }
 
   dtNavMesh* mesh() const { return mesh_; }
   dtNavMeshQuery* query() const { return query_; }
@@ -75,7 +86,24 @@ public:
   dtPolyRef pathPolys[kMaxPath];
 
 private:
+  /// One build off the main thread; the worker owns nothing else.
+  struct Job {
+    NavMeshBuildInput input;
+    NavMeshBuildSettings settings;
+    uint64_t hash = 0;
+    std::string folder;
+    std::atomic<float> progress{0.0f};
+    std::atomic<bool> done{false};
+    bool built = false;  // the builder ran (not read from disk)
+    std::shared_ptr<NavMeshBuildResult> result;
+    std::string warning, cacheProblem;
+  };
   NavWorld();
+  /// Starts the pending surface's build: from memory or at once when it is there, else a job.
+  void StartPending();
+  /// Activates a finished job's mesh; with `wait`, waits for it first.
+  void FinishJob(bool wait);
+  static void RunJob(std::shared_ptr<Job> job);
   bool Activate(std::shared_ptr<const NavMeshBuildResult> built, NavMeshSurface* owner);
   void ResetCrowd(int capacity);
   void ApplyCostsToFilters();
@@ -98,6 +126,10 @@ private:
   int crowdFilterCount_ = 1;
   std::vector<NavMeshAgent*> agents_;
   bool hooked_ = false;
+  bool background_ = false;
+  std::string cacheFolder_;
+  std::shared_ptr<Job> job_;
+  Ref<NavMeshSurface> jobOwner_;
 };
 
 }  // namespace engine

@@ -54,8 +54,8 @@ std::shared_ptr<Mesh> BuildBox() {
 
 // A latitude/longitude sphere of radius 0.5; a capsule when `halfBody` > 0 (the two halves are
 // pushed apart and joined by a straight band).
-std::shared_ptr<Mesh> BuildRound(float halfBody, const char* name) {
-  constexpr int kSegments = 20, kRings = 12;  // low-poly, but round at game distances
+std::shared_ptr<Mesh> BuildRound(float halfBody, const char* name, int kSegments = 20, int kRings = 12) {
+  // 20 x 12: low-poly, but round at game distances; rings must be even (a capsule splits there)
   const float r = 0.5f;
   Builder b;
   std::vector<int> prev, cur;
@@ -88,8 +88,7 @@ std::shared_ptr<Mesh> BuildRound(float halfBody, const char* name) {
   return b.Done(name);
 }
 
-std::shared_ptr<Mesh> BuildCylinder() {
-  constexpr int kSegments = 20;
+std::shared_ptr<Mesh> BuildCylinder(int kSegments = 20) {
   const float r = 0.5f, h = 1.0f;
   Builder b;
   for (int side = 0; side < 2; ++side) {
@@ -222,8 +221,16 @@ bool Mesh::PrimitiveFromName(std::string_view name, PrimitiveType& out) {
 }
 
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
-  static const std::array<std::shared_ptr<Mesh>, 6> kMeshes = {
-      BuildBox(), BuildRound(0.0f, "sphere"), BuildRound(0.5f, "capsule"), BuildCylinder(), BuildPlane(), BuildQuad()};
+  static const std::array<std::shared_ptr<Mesh>, 6> kMeshes = [] {
+    std::array<std::shared_ptr<Mesh>, 6> m = {BuildBox(),      BuildRound(0.0f, "sphere"), BuildRound(0.5f, "capsule"),
+                                              BuildCylinder(), BuildPlane(),               BuildQuad()};
+    // Shadows are soft at a few centimetres: round shapes cast them from a coarser copy (inside
+    // the fine one, so never on itself), with a fifth of the triangles.
+    m[size_t(PrimitiveType::Sphere)]->caster_ = BuildRound(0.0f, "sphere (shadow)", 10, 6);
+    m[size_t(PrimitiveType::Capsule)]->caster_ = BuildRound(0.5f, "capsule (shadow)", 10, 6);
+    m[size_t(PrimitiveType::Cylinder)]->caster_ = BuildCylinder(10);
+    return m;
+  }();
   return kMeshes[size_t(type)];
 }
 

@@ -59,10 +59,13 @@ public:
     bool drawable = false;
   };
   GpuHandles& gpu() const { return gpu_; }
+  /// What the shadow map is drawn from: a coarser copy for the round primitives, else the mesh.
+  const Mesh* shadowCaster() const { return caster_ ? caster_.get() : this; }
   /// Set by the renderer: frees a mesh's GPU copy when the mesh goes away.
   static inline void (*releaseGpu)(GpuHandles&) = nullptr;
 
 private:
+  std::shared_ptr<Mesh> caster_;
   Bounds bounds_;
   uint32_t version_ = 1;
   mutable GpuHandles gpu_;

@@ -13,6 +13,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Texture2D.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugOverlay.h"
@@ -71,6 +73,10 @@ struct DrawItem {
   int variant;
 };
 
+constexpr int kScaleWindow = 30;       // frames between two automatic scale decisions
+constexpr float kMinScale = 0.5f;      // below this the picture turns to mush
+constexpr float kScaleStep = 0.05f;
+
 struct State {
   Window* window = nullptr;
   bool started = false;
@@ -93,6 +99,13 @@ struct State {
   std::vector<Bounds> casterBounds;
   Texture2D screenshot;
   std::vector<uint8_t> rgb;
+  // The scene's own target when it is drawn below the window's resolution.
+  uint32_t sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneW = 0, sceneH = 0;
+  float fixedScale = 1.0f;  // 0: automatic
+  float scale = 1.0f;       // used by the next frame
+  float renderMs[kScaleWindow] = {};
+  int timed = 0;
 };
 
 State& S() {
@@ -177,17 +190,44 @@ bool BindMesh(const Mesh& m) {
 
 // ---- 3. The frame -----------------------------------------------------------------------
 
+/// Picks the scene's scale for the next frames from the last ones' drawing times: the drawing
+/// gets most of the frame's budget; pixels cost by area, so the scale moves by the square root.
+void ChooseScale(double renderMs) {
+  State& s = S();
+  s.renderMs[s.timed++] = float(renderMs);
+  if (s.timed < kScaleWindow) return;
+  s.timed = 0;
+  if (s.fixedScale > 0.0f) return;
+  float sorted[kScaleWindow];
+  std::copy(s.renderMs, s.renderMs + kScaleWindow, sorted);
+  std::nth_element(sorted, sorted + kScaleWindow / 2, sorted + kScaleWindow);
+  float median = std::max(sorted[kScaleWindow / 2], 0.01f);
+  int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+  float budget = 0.8f * 1000.0f / float(fps);
+  float want = s.scale;
+  if (median > budget) want = s.scale * std::sqrt(budget / median) * 0.97f;
+  else if (median < 0.6f * budget && s.scale < 1.0f) want = s.scale * std::sqrt(0.8f * budget / median);
+  want = std::clamp(std::floor(want / kScaleStep + 1e-3f) * kScaleStep, kMinScale, 1.0f);
+  s.scale = want;
+}
+
 void DrawHook() {
   State& s = S();
   if (!ContextAlive()) return;
   uint64_t t0 = SDL_GetPerformanceCounter();
   Renderer::RenderFrame();
   DebugOverlay::Draw();
+  // The frame is finished before it is shown: frames never queue up behind the rasteriser, and
+  // the time measured is the drawing's.
+  GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(5'000'000'000));
+  glDeleteSync(done);
   uint64_t t1 = SDL_GetPerformanceCounter();
   s.window->SwapBuffers();
   uint64_t t2 = SDL_GetPerformanceCounter();
   double toMs = 1000.0 / double(SDL_GetPerformanceFrequency());
   DebugOverlay::MarkRenderTimes(double(t1 - t0) * toMs, double(t2 - t1) * toMs);
+  ChooseScale(double(t1 - t0) * toMs);
 }
 
 /// Fills the shadow map from the sun; false when there are no shadows this frame.
@@ -223,7 +263,7 @@ bool ShadowPass(const Light* sun, const Camera* main) {
   s.depth.Use();
   glUniformMatrix4fv(s.depthViewProj, 1, GL_FALSE, glm::value_ptr(s.shadow.viewProjection()));
   for (MeshRenderer* mr : s.casters) {
-    const Mesh* m = mr->resolvedMesh();
+    const Mesh* m = mr->resolvedMesh()->shadowCaster();
     if (!BindMesh(*m)) continue;
     glUniformMatrix4fv(s.depthModel, 1, GL_FALSE, glm::value_ptr(mr->transform()->localToWorldMatrix()));
     glDrawElements(GL_TRIANGLES, GLsizei(m->indices.size()), GL_UNSIGNED_INT, nullptr);
@@ -350,9 +390,9 @@ void DrawItems(const std::vector<DrawItem>& items) {
   }
 }
 
-void DrawCamera(Camera& cam, const Light* sun, bool shadows, int w, int h) {
+void DrawCamera(Camera& cam, const Light* sun, bool shadows, uint32_t target, int w, int h) {
   State& s = S();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, w, h);
   Matrix4x4 viewProj = cam.viewProjectionMatrix();
   // 1. What is behind the scene (the sky waits for the opaque meshes, to shade only what shows).
@@ -420,6 +460,49 @@ void DrawCamera(Camera& cam, const Light* sun, bool shadows, int w, int h) {
   s.stats.particles += s.particles.Draw(cam, viewProj, s.stats.drawCalls);
 }
 
+void ReleaseSceneTarget() {
+  State& s = S();
+  if (ContextAlive()) {
+    if (s.sceneFbo) glDeleteFramebuffers(1, &s.sceneFbo);
+    if (s.sceneColor) glDeleteTextures(1, &s.sceneColor);
+    if (s.sceneDepth) glDeleteRenderbuffers(1, &s.sceneDepth);
+  }
+  s.sceneFbo = s.sceneColor = s.sceneDepth = 0;
+  s.sceneW = s.sceneH = 0;
+}
+
+/// The scene's target at w x h (made or remade when the size changes); 0 when it cannot be made.
+uint32_t SceneTarget(int w, int h) {
+  State& s = S();
+  if (s.sceneFbo && s.sceneW == w && s.sceneH == h) return s.sceneFbo;
+  ReleaseSceneTarget();
+  glGenTextures(1, &s.sceneColor);
+  glBindTexture(GL_TEXTURE_2D, s.sceneColor);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glGenRenderbuffers(1, &s.sceneDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, s.sceneDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glGenFramebuffers(1, &s.sceneFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.sceneColor, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.sceneDepth);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    Debug::LogWarning("Renderer: no scene target of " + std::to_string(w) + "x" + std::to_string(h) +
+                      "; drawing at full resolution");
+    ReleaseSceneTarget();
+    s.fixedScale = 1.0f;
+    s.scale = 1.0f;
+    return 0;
+  }
+  s.sceneW = w;
+  s.sceneH = h;
+  return s.sceneFbo;
+}
+
 }  // namespace
 
 // ---- 4. Start and stop ------------------------------------------------------------------
@@ -444,7 +527,7 @@ bool Renderer::Start(Window& window) {
     error = "the mesh program does not compile (see the error above)";
     ok = false;
   }
-  if (ok && !s.shadow.Create(2048)) {
+  if (ok && !s.shadow.Create(1024)) {
     error = "the shadow map framebuffer is incomplete";
     ok = false;
   }
@@ -484,7 +567,11 @@ void Renderer::Stop() {
   Engine::RemoveHook(FrameHook::Render, &DrawHook);
   DebugOverlay::Stop();
   // Primitive meshes outlive the context: forget their GPU copies (a new start re-uploads).
-  for (int t = 0; t <= int(PrimitiveType::Quad); ++t) ReleaseMesh(Mesh::Primitive(PrimitiveType(t))->gpu());
+  for (int t = 0; t <= int(PrimitiveType::Quad); ++t) {
+    const Mesh* m = Mesh::Primitive(PrimitiveType(t)).get();
+    ReleaseMesh(m->gpu());
+    if (m->shadowCaster() != m) ReleaseMesh(m->shadowCaster()->gpu());
+  }
   if (ContextAlive()) {
     for (LitVariant& v : s.lit) v.program.Destroy();
     s.depth.Destroy();
@@ -494,6 +581,7 @@ void Renderer::Stop() {
     s.shadow.Destroy();
     if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
   }
+  ReleaseSceneTarget();
   // (A closed window took its GL objects with it; the wrappers are simply reset.)
   for (LitVariant& v : s.lit) v = LitVariant{};
   s.depth = {};
@@ -508,6 +596,20 @@ void Renderer::Stop() {
 }
 
 bool Renderer::started() { return S().started; }
+
+void Renderer::SetRenderScale(float scale) {
+  State& s = S();
+  s.fixedScale = scale > 0.0f ? std::clamp(scale, 0.25f, 1.0f) : 0.0f;
+  s.scale = s.fixedScale > 0.0f ? s.fixedScale : 1.0f;
+  s.timed = 0;
+}
+
+float Renderer::renderScale() {
+  const State& s = S();
+  return s.fixedScale > 0.0f ? s.fixedScale : s.scale;
+}
+
+bool Renderer::automaticRenderScale() { return S().fixedScale <= 0.0f; }
 
 const RenderStats& Renderer::stats() { return S().stats; }
 
@@ -535,9 +637,15 @@ void Renderer::RenderFrame() {
   Camera* main = Camera::main();
   if (!main && !s.cameras.empty()) main = s.cameras.front();
   bool shadows = ShadowPass(sun, main);
-  // 3. Each camera; nothing to see is black.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, w, h);
+  // 3. Each camera, into the scene's own smaller target when scaled down (then stretched over
+  //    the window); nothing to see is black.
+  float scale = s.fixedScale > 0.0f ? s.fixedScale : s.scale;
+  int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
+  uint32_t target = (sw < w || sh < h) ? SceneTarget(sw, sh) : 0;
+  if (!target) sw = w, sh = h;
+  s.stats.renderScale = float(sw) / float(w);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, sw, sh);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -545,7 +653,15 @@ void Renderer::RenderFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (Camera* cam : s.cameras) DrawCamera(*cam, sun, shadows, w, h);
+  for (Camera* cam : s.cameras) DrawCamera(*cam, sun, shadows, target, sw, sh);
+  if (target) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++s.stats.drawCalls;
+  }
+  glViewport(0, 0, w, h);
   // 4. The user interface on top.
   s.stats.uiBatches = s.ui.Draw(UIDrawList::Current(), w, h);
   s.stats.drawCalls += s.stats.uiBatches;

@@ -28,6 +28,7 @@ struct RenderStats {
   int particles = 0;
   int uiBatches = 0;       ///< draws the user interface pass made (consecutive batches merge)
   int glErrors = 0;        ///< GL errors seen at the end of the frame (should stay 0)
+  float renderScale = 1;   ///< the scene's resolution over the window's
 };
 
 class Renderer {
@@ -49,6 +50,15 @@ public:
   static bool SaveScreenshot(const std::string& path);
 
   static const RenderStats& stats();
+
+  /// The 3D scene's resolution as a fraction of the window's, 0.25..1 (the user interface is
+  /// always drawn at the window's): a value fixes it; 0 lets the renderer choose from how long
+  /// its frames take, down to half when drawing would not fit the frame rate. Starts at 1 (the game's
+  /// windowed loop turns the choice on).
+  static void SetRenderScale(float scale);
+  /// The scale the next frame is drawn at.
+  static float renderScale();
+  static bool automaticRenderScale();
   /// The context's OpenGL version and renderer strings ("4.5 (Core Profile) Mesa ...").
   static std::string glDescription();
 };

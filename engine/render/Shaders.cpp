@@ -185,7 +185,16 @@ in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUV) * vColor; }
+void main() {
+  // u beyond 1.5: a distance field (moved 2 to the right), its outline at 0.5, antialiased over
+  // one pixel on screen.
+  bool field = vUV.x > 1.5;
+  vec4 t = texture(uTexture, field ? vUV - vec2(2.0, 0.0) : vUV);
+  float d = t.a;
+  float w = max(fwidth(d), 1e-4);
+  float edge = clamp((d - 0.5) / w + 0.5, 0.0, 1.0);
+  fragColor = field ? vec4(vColor.rgb, vColor.a * edge) : t * vColor;
+}
 )";
 
 }  // namespace engine

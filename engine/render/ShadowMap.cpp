@@ -18,8 +18,9 @@ bool ShadowMap::Create(int resolution) {
   resolution_ = std::clamp(resolution, 256, 4096);
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution_, resolution_, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16 bits hold the light's box to a few millimetres, well inside the shadow bias, at half the memory.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution_, resolution_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -108,8 +109,8 @@ bool ShadowMap::SetCasters(const Bounds* boxes, size_t count) {
       y1 = std::min(resolution_, int(std::ceil(hi.y * n + reach)));
   if (x1 <= x0 || y1 <= y0) return false;
   scissor_[0] = x0, scissor_[1] = y0, scissor_[2] = x1 - x0, scissor_[3] = y1 - y0;
-  // Sampling stays two texels inside the cleared part: the filter's taps (0.75 texel out, each
-  // reading a 2x2 footprint) never reach texels left from other frames.
+  // Sampling stays two texels inside the cleared part: the filtered tap (a 2x2 footprint) never
+  // reaches texels left from other frames.
   casterRect_ = Vector4(float(x0) + 2.0f, float(y0) + 2.0f, float(x1) - 2.0f, float(y1) - 2.0f) / n;
   return true;
 }

@@ -27,7 +27,7 @@ public:
   void Fit(const Camera& camera, const Light& light);
   /// Limits this frame's map to the texels under these world boxes (the casters), plus the
   /// filter's reach; false when none of them is in the box.
-  bool SetCasters(const class Bounds* boxes, size_t count);
+  bool SetCasters(const struct Bounds* boxes, size_t count);
   /// Binds the map as the render target (depth only) and clears the casters' part of it.
   void Begin();
   /// Back to the default framebuffer, scissor off.

@@ -13,6 +13,7 @@
 namespace engine {
 namespace {
 constexpr uint32_t kEvictAfterFrames = 600;
+constexpr size_t kKeptScratch = 256 * 256 * 4;  // bytes of upload scratch kept between uploads
 
 void SetFilter(GLint f) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
@@ -113,6 +114,7 @@ void UIPass::UploadPacked(const Entry& e, const uint8_t* pixels) {
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, e.x - 1, e.y - 1, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded_.data());
+  if (padded_.size() > kKeptScratch) std::vector<uint8_t>().swap(padded_);  // big uploads are rare: give it back
 }
 
 void UIPass::UploadOwn(Entry& e, const Texture2D& t, bool linear) {
@@ -132,6 +134,12 @@ UIPass::Entry* UIPass::Resolve(const Texture2D* t) {
   bool placed = e.ownTexture ? ownWanted : (!ownWanted && e.atlasGeneration == atlasGeneration_);
   bool sameSize = e.width == t->width && e.height == t->height;
   if (placed && sameSize && e.version == t->version && e.pixels == t->pixels.data()) return &e;
+  if (placed && sameSize && e.pixels == t->pixels.data() && t->HasDirtyRect() && e.version == t->dirtySince) {
+    UploadRect(e, *t);  // only what changed since our copy (glyphs added to a font atlas)
+    e.version = t->version;
+    t->ClearDirty();
+    return &e;
+  }
 
   if (ownWanted) {
     UploadOwn(e, *t, t->linearFilter);
@@ -153,7 +161,24 @@ UIPass::Entry* UIPass::Resolve(const Texture2D* t) {
   e.width = t->width;
   e.height = t->height;
   e.pixels = t->pixels.data();
+  t->ClearDirty();
   return &e;
+}
+
+void UIPass::UploadRect(const Entry& e, const Texture2D& t) {
+  int x0 = std::max(t.dirtyX0, 0), y0 = std::max(t.dirtyY0, 0);
+  int x1 = std::min(t.dirtyX1, t.width), y1 = std::min(t.dirtyY1, t.height);
+  if (!e.ownTexture && (x0 == 0 || y0 == 0 || x1 == t.width || y1 == t.height)) {
+    UploadPacked(e, t.pixels.data());  // the border copies of the edge change too
+    return;
+  }
+  glBindTexture(GL_TEXTURE_2D, e.ownTexture ? e.ownTexture : atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
+  const uint8_t* first = t.pixels.data() + (size_t(y0) * size_t(t.width) + size_t(x0)) * 4;
+  int dx = e.ownTexture ? 0 : e.x, dy = e.ownTexture ? 0 : e.y;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, dx + x0, dy + y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, first);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void UIPass::Evict() {
@@ -251,6 +276,8 @@ int UIPass::Draw(const UIDrawList& list, int width, int height) {
       uvMin = Vector2(float(e->x), float(e->y)) * inv;
       uvSize = Vector2(float(e->width), float(e->height)) * inv;
     }
+    // Distance-field texels are told apart by texture coordinates moved 2 to the right.
+    if (b.texture && b.texture->distanceField) uvMin.x += kDistanceFieldShift;
     uint32_t tex = e->ownTexture ? e->ownTexture : atlas_;
     if (runs_.empty() || runs_.back().texture != tex) runs_.push_back({tex, indices_.size(), 0});
     bool clip = b.clipW > 0;

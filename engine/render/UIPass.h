@@ -29,6 +29,9 @@ public:
 
   static constexpr int kAtlasSize = 2048;      ///< texels per side
   static constexpr int kLargestPacked = 1024;  ///< bigger textures get their own
+  /// Added to the u coordinate of distance-field batches; the shader takes it off and draws the
+  /// outline sharp at any size.
+  static constexpr float kDistanceFieldShift = 2.0f;
 
 private:
   struct Entry {
@@ -50,6 +53,8 @@ private:
   void UploadOwn(Entry& e, const Texture2D& t, bool linear);
   /// Writes a texture and its one-texel border of edge copies into the atlas.
   void UploadPacked(const Entry& e, const uint8_t* pixels);
+  /// Uploads only the texture's changed rectangle.
+  void UploadRect(const Entry& e, const Texture2D& t);
   bool Pack(int w, int h, int& x, int& y);
   void ResetAtlas();
   void Evict();

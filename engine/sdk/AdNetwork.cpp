@@ -57,6 +57,7 @@ struct NetState {
   std::mt19937_64 rng{1};
   int initCount = 0;
   uint64_t responseSeq = 0;
+  std::vector<AdNetwork::RequestRecord> requests;
   std::deque<PendingShow> shows;
   std::optional<Session> session;
   std::deque<PendingForm> forms;
@@ -201,8 +202,11 @@ int AdNetwork::initializeCount() { return N().initCount; }
 
 // ---------------------------------------------------------------- loads
 
-AdNetwork::LoadOutcome AdNetwork::RollLoad(AdFormat format, const std::string& adUnitId) {
+const std::vector<AdNetwork::RequestRecord>& AdNetwork::requests() { return N().requests; }
+
+AdNetwork::LoadOutcome AdNetwork::RollLoad(AdFormat format, const std::string& adUnitId, const AdRequest& request) {
   auto& s = N();
+  s.requests.push_back({format, adUnitId, request.nonPersonalized});
   const AdFormatSettings& fs = s.settings.format(format);
   LoadOutcome out;
   out.delay = fs.delay;
@@ -446,6 +450,7 @@ void AdNetwork::Reset() {
   s.settings = AdNetworkSettings{};
   s.initCount = 0;
   s.responseSeq = 0;
+  s.requests.clear();
   s.shows.clear();
   s.session.reset();
   s.forms.clear();

@@ -115,7 +115,14 @@ public:
     ResponseInfo response;
     double delay = 0;
   };
-  static LoadOutcome RollLoad(AdFormat format, const std::string& adUnitId);
+  static LoadOutcome RollLoad(AdFormat format, const std::string& adUnitId, const AdRequest& request = {});
+  /// A load request the network received, in order (tests check what the game asked for).
+  struct RequestRecord {
+    AdFormat format;
+    std::string adUnitId;
+    bool nonPersonalized;
+  };
+  static const std::vector<RequestRecord>& requests();
   /// Queues a full-screen ad for the overlay; `onReward` is called on the worker (rewarded).
   static void RequestShow(std::shared_ptr<FullScreenAd> ad, std::function<void(Reward)> onReward);
   /// Queues the consent form; `done` is called on the worker once the player answered.

@@ -219,14 +219,14 @@ std::string AdNetworkSettings::Usage() {
          "  --ads-adapters LIST      adapters: class[:state[:description]],... (state 0 not ready, 1 ready)\n"
          "  --ads-close-after S      seconds before an interstitial or app-open ad can be closed\n"
          "  --ads-countdown S        seconds a rewarded video plays before its reward\n"
-         "  --ads-autoclose S        headless: tap close S seconds after it appears (-1 never)\n"
+         "  --ads-autoclose S        tap an ad's close button S seconds after it appears (-1 never)\n"
          "  --ads-analytics-status N result of the analytics dependency check (0 available)\n"
          "  --consent-region R       EEA or other\n"
          "  --consent-status N       status every update reports: 0 undetermined, 1 not required,\n"
          "                           2 required, 3 obtained\n"
          "  --consent-form yes|no    whether a consent form is available\n"
          "  --consent-error STEP     make one step fail: update, load or show\n"
-         "  --consent-answer A       headless form: accept or decline after a second\n"
+         "  --consent-answer A       answer the consent form with accept or decline after a second\n"
          "  --consent-delay S        seconds each consent step takes\n"
          "  --consent-reset          forget the stored consent answer\n";
 }

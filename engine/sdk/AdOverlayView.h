@@ -28,7 +28,7 @@ struct ConsentFormState {
   std::string title = "Your privacy";
   std::string message =
       "We and our partners use data from this device to show ads and to measure them. "
-      "You can change your choice later in the settings.";
+      "You can change your choice at any time with Privacy in the main menu.";
 };
 
 /// A banner as it is to be drawn (sent when it changes).

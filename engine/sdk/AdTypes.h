@@ -42,6 +42,8 @@ struct AdSize {
 /// A fresh request for an ad.
 struct AdRequest {
   std::vector<std::string> keywords;
+  /// Ads chosen without data from this device: the player declined personalised ads.
+  bool nonPersonalized = false;
 };
 
 /// Error codes the network reports.

@@ -24,16 +24,17 @@ BannerView::BannerView(Token, std::string adUnitId, AdSize size, AdPosition posi
       format_(size == AdSize::MediumRectangle() ? AdFormat::MediumRectangle : AdFormat::Banner),
       position_(position) {}
 
-void BannerView::LoadAd(const AdRequest&) {
+void BannerView::LoadAd(const AdRequest& request) {
   {
     std::lock_guard lock(mutex_);
     if (destroyed_) return;
   }
+  request_ = request;  // refreshes ask the same way
   StartLoad();
 }
 
 void BannerView::StartLoad() {
-  AdNetwork::LoadOutcome out = AdNetwork::RollLoad(format_, adUnitId_);
+  AdNetwork::LoadOutcome out = AdNetwork::RollLoad(format_, adUnitId_, request_);
   float refresh = AdNetwork::settings().bannerRefresh;
   double nextRefresh = refresh > 0 ? Time::unscaledTimeD + out.delay + refresh : std::numeric_limits<double>::infinity();
   uint64_t generation;

@@ -65,6 +65,7 @@ private:
   const AdSize size_;
   const uint64_t id_;
   AdFormat format_;
+  AdRequest request_;  // the last request asked for (main thread)
   mutable std::mutex mutex_;
   AdPosition position_;
   bool visible_ = true;

@@ -124,6 +124,12 @@ bool ConsentInformation::CanRequestAds() {
   return s == ConsentStatus::Obtained || s == ConsentStatus::NotRequired;
 }
 
+bool ConsentInformation::HasPersonalisationConsent() {
+  ConsentStatus s = GetConsentStatus();
+  if (s == ConsentStatus::NotRequired) return true;
+  return s == ConsentStatus::Obtained && storedAnswer() == "accept";
+}
+
 void ConsentInformation::Reset() {
   auto& c = C();
   c.answer.clear();

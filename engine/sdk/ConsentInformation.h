@@ -45,6 +45,10 @@ public:
   static bool IsConsentFormAvailable();
   /// Ads may be requested: consent obtained or not required.
   static bool CanRequestAds();
+  /// Data from this device may be used for ads and their measurement: consent is not required,
+  /// or the player accepted the form (a decline answers the form too, but allows only ads chosen
+  /// without such data). Main thread.
+  static bool HasPersonalisationConsent();
   /// Forgets the stored answer (memory and file); the next update asks again.
   static void Reset();
 

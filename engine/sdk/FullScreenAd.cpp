@@ -16,8 +16,8 @@ void FullScreenAd::ShowAd(std::function<void(Reward)> onReward) {
   AdNetwork::RequestShow(self, std::move(onReward));
 }
 
-void FullScreenAd::LoadAd(AdFormat format, const std::string& adUnitId, const AdRequest&, Make make, Loaded done) {
-  AdNetwork::LoadOutcome out = AdNetwork::RollLoad(format, adUnitId);
+void FullScreenAd::LoadAd(AdFormat format, const std::string& adUnitId, const AdRequest& request, Make make, Loaded done) {
+  AdNetwork::LoadOutcome out = AdNetwork::RollLoad(format, adUnitId, request);
   std::shared_ptr<FullScreenAd> ad;
   if (out.kind == AdNetwork::LoadOutcome::Ad) ad = make(adUnitId, out.response);
   AdWorker::Post(out.delay, [done = std::move(done), ad, out]() {

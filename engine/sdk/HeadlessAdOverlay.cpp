@@ -5,13 +5,12 @@
 namespace engine {
 
 HeadlessAdOverlay::HeadlessAdOverlay(float autoClose, std::string consentAnswer, float answerAfter)
-    : autoClose_(autoClose), answer_(std::move(consentAnswer)), answerAfter_(answerAfter) {}
+    : player_(autoClose, std::move(consentAnswer), answerAfter) {}
 
 void HeadlessAdOverlay::OpenFullScreen(const FullScreenAdState& ad) {
   fullScreenOpen_ = true;
   ad_ = ad;
-  closeShownFor_ = 0;
-  tapped_ = false;
+  player_.FullScreenOpened();
   history_.push_back(std::string("open ") + AdFormatName(ad.format));
 }
 
@@ -27,7 +26,7 @@ void HeadlessAdOverlay::CloseFullScreen() {
 
 void HeadlessAdOverlay::OpenConsentForm(const ConsentFormState&) {
   formOpen_ = true;
-  formOpenFor_ = 0;
+  player_.FormOpened();
   history_.push_back("form open");
 }
 
@@ -50,17 +49,7 @@ int HeadlessAdOverlay::visibleBannerCount() const {
 }
 
 void HeadlessAdOverlay::Tick(float realSeconds) {
-  if (fullScreenOpen_ && ad_.closeVisible && autoClose_ >= 0 && !tapped_) {
-    closeShownFor_ += realSeconds;
-    if (closeShownFor_ + 1e-4f >= autoClose_) {
-      tapped_ = true;
-      AdNetwork::TapClose();
-    }
-  }
-  if (formOpen_ && !answer_.empty()) {
-    formOpenFor_ += realSeconds;
-    if (formOpenFor_ + 1e-4f >= answerAfter_) AdNetwork::TapConsent(answer_ == "accept");
-  }
+  player_.Tick(realSeconds, fullScreenOpen_, ad_.closeVisible, formOpen_);
 }
 
 }  // namespace engine

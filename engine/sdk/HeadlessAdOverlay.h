@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdk/AdAutoPlayer.h"
 #include "engine/sdk/AdOverlayView.h"
 
 namespace engine {
@@ -37,15 +38,10 @@ public:
   const std::vector<std::string>& history() const { return history_; }
 
 private:
-  float autoClose_;
-  std::string answer_;
-  float answerAfter_;
+  AdAutoPlayer player_;
   bool fullScreenOpen_ = false;
   bool formOpen_ = false;
   FullScreenAdState ad_;
-  float closeShownFor_ = 0;
-  float formOpenFor_ = 0;
-  bool tapped_ = false;
   std::map<uint64_t, BannerState> banners_;
   std::vector<std::string> history_;
 };

@@ -8,12 +8,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
 
-constexpr int kOverlaySortingOrder = 1000;  // above every game canvas
 
 GameObject* Box(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
                 Vector2 position, Vector2 size) {
@@ -61,7 +61,21 @@ GameObject* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vec
 
 }  // namespace
 
-UiAdOverlay::UiAdOverlay(int screenWidthDp) : unitsPerDp_(1920.0f / float(screenWidthDp > 0 ? screenWidthDp : 960)) {}
+UiAdOverlay::UiAdOverlay(int screenWidthDp, AdAutoPlayer player)
+    : unitsPerDp_(1920.0f / float(screenWidthDp > 0 ? screenWidthDp : 960)), player_(std::move(player)) {}
+
+void UiAdOverlay::Tick(float realSeconds) {
+  GameObject* fs = fullScreen_.get();
+  GameObject* form = form_.get();
+  GameObject* close = closeButton_.get();
+  player_.Tick(realSeconds, fs && fs->activeSelf(), close && close->activeSelf(), form && form->activeSelf());
+  // Banners sit inside the phone's safe area, as the ad network places them.
+  if (!(Screen::safeInsets == placedFor_)) {
+    placedFor_ = Screen::safeInsets;
+    auto states = bannerStates_;
+    for (auto& [id, state] : states) BannerChanged(state);
+  }
+}
 
 GameObject* UiAdOverlay::root() {
   if (!root_) Build();
@@ -72,14 +86,14 @@ void UiAdOverlay::Build() {
   bannerBoxes_.clear();
   GameObject* root = GameObject::Create("AdOverlay");
   RectTransform::Of(root);
-  root->AddComponent<Canvas>()->sortingOrder = kOverlaySortingOrder;
+  root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
   root_ = root;
 
   banners_ = Stretch("Banners", root);
 
   // The full-screen ad.
   GameObject* fs = Stretch("FullScreen", root);
-  Fill(fs, Color(0.05f, 0.06f, 0.09f, 0.96f));  // takes every tap under it
+  Fill(fs, Color(0.05f, 0.06f, 0.09f, 1.0f));  // opaque: nothing of the game or a banner shows through; takes every tap
   GameObject* ad = Box("Ad", fs, Vector2(0.5f), Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, 40.0f), Vector2(1100.0f, 620.0f));
   Fill(ad, Color(0.16f, 0.42f, 0.78f, 1.0f));
   ad->AddComponent<Button>()->onClick.AddListener([] { AdNetwork::TapAd(); });
@@ -128,6 +142,7 @@ void UiAdOverlay::OpenFullScreen(const FullScreenAdState& ad) {
   root();
   Show(ad);
   if (GameObject* fs = fullScreen_.get()) fs->SetActive(true);
+  player_.FullScreenOpened();
 }
 
 void UiAdOverlay::UpdateFullScreen(const FullScreenAdState& ad) {
@@ -144,6 +159,7 @@ void UiAdOverlay::OpenConsentForm(const ConsentFormState& state) {
   if (Text* t = formTitle_.get()) t->text = state.title;
   if (Text* t = formMessage_.get()) t->text = state.message;
   if (GameObject* f = form_.get()) f->SetActive(true);
+  player_.FormOpened();
 }
 
 void UiAdOverlay::CloseConsentForm() {
@@ -153,6 +169,10 @@ void UiAdOverlay::CloseConsentForm() {
 void UiAdOverlay::BannerChanged(const BannerState& banner) {
   root();
   auto it = bannerBoxes_.find(banner.id);
+  if (banner.destroyed)
+    bannerStates_.erase(banner.id);
+  else
+    bannerStates_[banner.id] = banner;
   if (banner.destroyed) {
     if (it != bannerBoxes_.end()) {
       if (GameObject* go = it->second.get()) Destroy(go);
@@ -181,7 +201,7 @@ void UiAdOverlay::BannerChanged(const BannerState& banner) {
   RectTransform* rt = RectTransform::Of(box);
   rt->SetAnchors(anchor, anchor);
   rt->SetPivot(anchor);
-  rt->SetAnchoredPosition(Vector2(0.0f));
+  rt->SetAnchoredPosition(SafeArea::Shift(anchor, anchor, SafeArea::CanvasInsets(rt, false)));
   rt->SetSizeDelta(Vector2(float(banner.size.width), float(banner.size.height)) * unitsPerDp_);
   box->SetActive(banner.visible);
 }

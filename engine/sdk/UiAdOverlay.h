@@ -10,7 +10,9 @@
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/sdk/AdAutoPlayer.h"
 #include "engine/sdk/AdOverlayView.h"
+#include "engine/input/Screen.h"
 
 namespace engine {
 
@@ -19,7 +21,12 @@ class Text;
 class UiAdOverlay : public AdOverlayView {
 public:
   /// Canvas units of the reference canvas per banner dp (1920 units across `screenWidthDp`).
-  explicit UiAdOverlay(int screenWidthDp = 960);
+  /// `player`: who answers by itself in scripted runs (`--ads-autoclose`, `--consent-answer`);
+  /// by default nobody does and the buttons wait for taps.
+  explicit UiAdOverlay(int screenWidthDp = 960, AdAutoPlayer player = {});
+  /// The overlay's draw order among the game's canvases: above every game canvas (HUD, panels,
+  /// pacing overlays); inside it banners, then the full-screen ad (opaque), then the form.
+  static constexpr int kSortingOrder = 1000;
 
   void OpenFullScreen(const FullScreenAdState& ad) override;
   void UpdateFullScreen(const FullScreenAdState& ad) override;
@@ -27,6 +34,7 @@ public:
   void OpenConsentForm(const ConsentFormState& form) override;
   void CloseConsentForm() override;
   void BannerChanged(const BannerState& banner) override;
+  void Tick(float realSeconds) override;
 
   /// The overlay's root object (built on first use, again after a reset of the world).
   GameObject* root();
@@ -36,9 +44,12 @@ private:
   void Show(const FullScreenAdState& ad);
 
   float unitsPerDp_;
+  AdAutoPlayer player_;
   Ref<GameObject> root_, fullScreen_, closeButton_, skipButton_, form_, banners_;
   Ref<Text> headline_, countdown_, formTitle_, formMessage_;
   std::map<uint64_t, Ref<GameObject>> bannerBoxes_;
+  std::map<uint64_t, BannerState> bannerStates_;  // to place again when the safe area changes
+  Screen::Insets placedFor_;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 
 // Index
 // - Dispatch: sending an event to an object, or to the nearest of its parents that takes it
@@ -136,6 +137,7 @@ void EventSystem::Process() {
   // 1. This frame's rectangles, so hit tests see what the player sees.
   UI::Layout();
   // 2. Keys and pads move the selection, submit and cancel.
+  backUsed_ = false;
   if (sendNavigationEvents) ProcessNavigation();
   // 3. Every finger is its own pointer.
   for (PointerSlot& s : pointers_) s.seenThisFrame = false;
@@ -183,6 +185,7 @@ void EventSystem::Process() {
 
 void EventSystem::Reset() {
   selected_ = nullptr;
+  backUsed_ = false;
   selecting_ = false;
   pointers_.clear();
   consecutiveMoves_ = 0;
@@ -297,7 +300,24 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* target) {
 
 void EventSystem::ProcessNavigation() {
   GameObject* sel = selected_.get();
-  if (!sel) return;
+  if (!sel || !sel->activeInHierarchy()) {
+    // Nothing selected (a panel just opened, or a touch player picks up a pad): the first
+    // press of a direction or submit only shows where the focus starts.
+    bool pressed = Input::GetAxisRaw(horizontalAxis) != 0.0f || Input::GetAxisRaw(verticalAxis) != 0.0f ||
+                   Input::GetAxisRaw("D-Pad Horizontal") != 0.0f || Input::GetAxisRaw("D-Pad Vertical") != 0.0f ||
+                   Input::GetButtonDown(submitButton) || Input::GetButtonDown(cancelButton);
+    if (!pressed) return;
+    if (Selectable* start = Selectable::FocusStart()) {
+      SetSelectedGameObject(start->gameObject());
+      previousActionTime_ = Time::unscaledTime;
+      consecutiveMoves_ = 1;
+      // Back still means back: the screen the focus starts on may close.
+      BaseEventData e;
+      if (Input::GetButtonDown(cancelButton))
+        backUsed_ = ExecuteHierarchy(start->gameObject(), e, &ICancelHandler::OnCancel) != nullptr;
+    }
+    return;
+  }
   // Move: the strongest of keys and stick ("Horizontal"/"Vertical") and the d-pad.
   Vector2 move(Input::GetAxisRaw(horizontalAxis), Input::GetAxisRaw(verticalAxis));
   float dx = Input::GetAxisRaw("D-Pad Horizontal"), dy = Input::GetAxisRaw("D-Pad Vertical");
@@ -334,7 +354,8 @@ void EventSystem::ProcessNavigation() {
   sel = selected_.get();
   BaseEventData e;
   if (Input::GetButtonDown(submitButton)) Execute(sel, e, &ISubmitHandler::OnSubmit);
-  if (Input::GetButtonDown(cancelButton)) Execute(sel, e, &ICancelHandler::OnCancel);
+  // Cancel goes up to the panel that handles it (a screen's "back").
+  if (Input::GetButtonDown(cancelButton)) backUsed_ = ExecuteHierarchy(sel, e, &ICancelHandler::OnCancel) != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -32,6 +32,9 @@ public:
   void SetSelectedGameObject(GameObject* go);
   bool alreadySelecting() const { return selecting_; }
 
+  /// True when this frame's back (cancel) press was used by the interface (a screen closed by
+  /// it). Game code that also listens to the back key then leaves it alone.
+  bool backUsedThisFrame() const { return backUsed_; }
   /// True when the pointer (-1: the mouse) is over a raycast target this frame.
   bool IsPointerOverGameObject(int pointerId = -1) const;
   /// Every raycast target under a screen point (pixels, origin bottom left), topmost first.
@@ -74,6 +77,7 @@ private:
 
   Ref<GameObject> selected_;
   bool selecting_ = false;
+  bool backUsed_ = false;
   std::vector<PointerSlot> pointers_;
   // navigation repeat
   int consecutiveMoves_ = 0;

@@ -1,8 +1,9 @@
 #include "engine/ui/Font.h"
 
-#include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -15,140 +16,111 @@ namespace engine {
 REGISTER_ASSET(Font)
 
 namespace {
-constexpr uint32_t kFirstBaked = 32;   // space
-constexpr uint32_t kBakedCount = 224;  // up to U+00FF: ASCII and Latin-1
 constexpr int kStartAtlas = 512;
-constexpr int kMaxAtlas = 4096;
+constexpr int kMaxAtlas = 2048;
+constexpr unsigned char kOnEdge = 128;  // distance-field value on the outline
 }  // namespace
 
 struct Font::Impl {
   std::vector<uint8_t> data;
   stbtt_fontinfo info{};
   bool ok = false;
+  float bakeScale = 0.0f;  // font units to bake pixels
 
-  struct Size {
-    int px = 0;
-    std::vector<Glyph> baked;  // kFirstBaked.. kFirstBaked + kBakedCount - 1
-    std::unordered_map<uint32_t, Glyph> extra;
+  /// A baked glyph: its rectangle in the atlas (texels) and its box at the bake size.
+  struct Baked {
+    int x = 0, y = 0, w = 0, h = 0;
+    int xoff = 0, yoff = 0;  // box corner relative to the pen on the baseline (bake pixels, y down)
+    int advance = 0;         // font units
   };
-  std::vector<Size> sizes;
-  size_t lastSize = 0;
+  std::unordered_map<uint32_t, Baked> glyphs;
+  int question = -1;  // '?' baked: 1, missing: 0, not tried: -1
 
   int atlasSize = kStartAtlas;
-  std::vector<uint8_t> coverage;  // atlasSize^2 bytes
-  stbtt_pack_context pack{};
-  bool packing = false;
+  int shelfX = 1, shelfY = 1, shelfH = 0;  // a texel of margin all round keeps filtering in
+  bool full = false;
   std::shared_ptr<Texture2D> atlas = std::make_shared<Texture2D>();
   uint32_t generation = 1;
 
-  ~Impl() {
-    if (packing) stbtt_PackEnd(&pack);
-  }
-
-  void BeginAtlas() {
-    if (packing) stbtt_PackEnd(&pack);
-    coverage.assign(size_t(atlasSize) * size_t(atlasSize), 0);
-    stbtt_PackBegin(&pack, coverage.data(), atlasSize, atlasSize, 0, 1, nullptr);
-    packing = true;
-    ++generation;
-  }
-
-  static Glyph FromPacked(const stbtt_packedchar& c, float w, float h) {
-    Glyph g;
-    g.x0 = c.xoff;
-    g.y0 = c.yoff;
-    g.x1 = c.xoff2;
-    g.y1 = c.yoff2;
-    g.advance = c.xadvance;
-    g.uv0 = Vector2(float(c.x0) / w, float(c.y0) / h);
-    g.uv1 = Vector2(float(c.x1) / w, float(c.y1) / h);
-    return g;
-  }
-
-  // Packs code points into the atlas; false when they do not fit.
-  bool Pack(int px, const int* codepoints, int count, int first, stbtt_packedchar* out) {
-    stbtt_pack_range range{};
-    range.font_size = STBTT_POINT_SIZE(float(px));
-    range.first_unicode_codepoint_in_range = codepoints ? 0 : first;
-    range.array_of_unicode_codepoints = const_cast<int*>(codepoints);
-    range.num_chars = count;
-    range.chardata_for_range = out;
-    return stbtt_PackFontRanges(&pack, data.data(), 0, &range, 1) != 0;
-  }
-
-  bool BakeSize(Size& s) {
-    std::vector<stbtt_packedchar> chars(kBakedCount);
-    if (!Pack(s.px, nullptr, int(kBakedCount), int(kFirstBaked), chars.data())) return false;
-    s.baked.resize(kBakedCount);
-    for (uint32_t i = 0; i < kBakedCount; ++i) s.baked[i] = FromPacked(chars[i], float(atlasSize), float(atlasSize));
-    return true;
-  }
-
-  bool BakeExtra(Size& s, uint32_t cp) {
-    int code = int(cp);
-    stbtt_packedchar c{};
-    if (!Pack(s.px, &code, 1, 0, &c)) return false;
-    s.extra[cp] = FromPacked(c, float(atlasSize), float(atlasSize));
-    return true;
-  }
-
-  // Bakes every known size again into a larger atlas (or a fresh one of the largest size).
-  void Rebuild() {
-    if (atlasSize < kMaxAtlas) atlasSize *= 2;
-    for (;;) {
-      BeginAtlas();
-      bool fits = true;
-      for (Size& s : sizes) {
-        std::vector<uint32_t> extras;
-        for (auto& [cp, g] : s.extra) extras.push_back(cp);
-        s.extra.clear();
-        fits = fits && BakeSize(s);
-        for (uint32_t cp : extras) fits = fits && BakeExtra(s, cp);
-        if (!fits) break;
-      }
-      if (fits) return;
-      if (atlasSize < kMaxAtlas) {
-        atlasSize *= 2;
-      } else if (sizes.size() > 1) {
-        sizes.erase(sizes.begin(), sizes.end() - 1);  // keep only the newest size
-      } else {
-        // One size alone overflows the largest atlas: keep its basic glyphs only.
-        BeginAtlas();
-        sizes[0].extra.clear();
-        if (!BakeSize(sizes[0])) sizes[0].baked.clear();
-        return;
-      }
-    }
-  }
-
-  void Upload() {
+  void StartAtlas() {
     Texture2D& t = *atlas;
-    if (t.width != atlasSize || t.height != atlasSize) {
-      t.width = t.height = atlasSize;
-      t.pixels.assign(size_t(atlasSize) * size_t(atlasSize) * 4, 255);
-    }
-    for (size_t i = 0; i < coverage.size(); ++i) t.pixels[i * 4 + 3] = coverage[i];
+    t.width = t.height = atlasSize;
+    t.pixels.assign(size_t(atlasSize) * size_t(atlasSize) * 4, 255);
+    for (size_t i = 3; i < t.pixels.size(); i += 4) t.pixels[i] = 0;
+    t.distanceField = true;
     ++t.version;
   }
 
-  Size* SizeFor(int px) {
-    if (lastSize < sizes.size() && sizes[lastSize].px == px) return &sizes[lastSize];
-    for (size_t i = 0; i < sizes.size(); ++i)
-      if (sizes[i].px == px) {
-        lastSize = i;
-        return &sizes[i];
+  // Twice the size, the glyphs kept where they are (their texture coordinates change).
+  bool Grow() {
+    if (atlasSize >= kMaxAtlas) return false;
+    Texture2D& t = *atlas;
+    std::vector<uint8_t> old = std::move(t.pixels);
+    int oldSize = atlasSize;
+    atlasSize *= 2;
+    StartAtlas();
+    for (int y = 0; y < oldSize; ++y)
+      std::memcpy(&t.pixels[size_t(y) * size_t(atlasSize) * 4], &old[size_t(y) * size_t(oldSize) * 4], size_t(oldSize) * 4);
+    // The shelves continue below the old square, over the whole new width.
+    shelfX = 1;
+    shelfY = oldSize;
+    shelfH = 0;
+    ++generation;
+    return true;
+  }
+
+  bool Place(int w, int h, int& x, int& y) {
+    for (;;) {
+      if (shelfX + w + 1 > atlasSize) {
+        shelfY += shelfH + 1;
+        shelfX = 1;
+        shelfH = 0;
       }
-    if (!packing) BeginAtlas();
-    sizes.push_back(Size{});
-    sizes.back().px = px;
-    if (!BakeSize(sizes.back())) Rebuild();
-    Upload();
-    for (size_t i = 0; i < sizes.size(); ++i)
-      if (sizes[i].px == px) {
-        lastSize = i;
-        return &sizes[i];
+      if (shelfY + h + 1 <= atlasSize && w + 2 <= atlasSize) break;
+      if (!Grow()) return false;
+    }
+    x = shelfX;
+    y = shelfY;
+    shelfX += w + 1;
+    shelfH = std::max(shelfH, h);
+    return true;
+  }
+
+  // Bakes one glyph's distance field into the atlas; nullptr when the font lacks it.
+  const Baked* Bake(uint32_t cp) {
+    int index = stbtt_FindGlyphIndex(&info, int(cp));
+    if (index == 0) return nullptr;
+    Baked b;
+    int lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, index, &b.advance, &lsb);
+    int w = 0, h = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&info, bakeScale, index, kSpread, kOnEdge, float(kOnEdge) / float(kSpread),
+                                           &w, &h, &b.xoff, &b.yoff);
+    if (sdf && w > 0 && h > 0) {
+      if (Place(w, h, b.x, b.y)) {
+        b.w = w;
+        b.h = h;
+        Texture2D& t = *atlas;
+        for (int row = 0; row < h; ++row) {
+          uint8_t* dst = &t.pixels[(size_t(b.y + row) * size_t(atlasSize) + size_t(b.x)) * 4];
+          for (int col = 0; col < w; ++col) dst[size_t(col) * 4 + 3] = sdf[row * w + col];
+        }
+        t.MarkDirty(b.x, b.y, w, h);
+      } else if (!full) {
+        full = true;
+        Debug::LogWarning("Font " + atlas->name + ": the glyph atlas is full; new glyphs show as spaces");
       }
-    return nullptr;
+    }
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+    return &(glyphs[cp] = b);
+  }
+
+  const Baked* Find(uint32_t cp) {
+    if (auto it = glyphs.find(cp); it != glyphs.end()) return &it->second;
+    if (const Baked* b = Bake(cp)) return b;
+    // Missing from the font: its '?' stands in.
+    if (question < 0) question = Bake('?') ? 1 : 0;
+    return question ? &glyphs['?'] : nullptr;
   }
 };
 
@@ -166,6 +138,9 @@ bool Font::LoadFromMemory(std::vector<uint8_t> bytes, std::string& error) {
     error = "not a TrueType font";
     return false;
   }
+  impl_->bakeScale = stbtt_ScaleForMappingEmToPixels(&impl_->info, float(kBakeSize));
+  impl_->glyphs.reserve(256);
+  impl_->StartAtlas();
   impl_->ok = true;
   return true;
 }
@@ -205,23 +180,26 @@ std::shared_ptr<Font> Font::Default(bool bold) {
   return fonts[i];
 }
 
-const Font::Glyph* Font::GetGlyph(uint32_t cp, int px) {
+bool Font::GetGlyph(uint32_t cp, int px, Glyph& out) {
   Impl& m = *impl_;
-  if (!m.ok || px <= 0) return nullptr;
-  Impl::Size* s = m.SizeFor(px);
-  if (!s || s->baked.empty()) return nullptr;
-  if (cp >= kFirstBaked && cp < kFirstBaked + kBakedCount) return &s->baked[cp - kFirstBaked];
-  if (auto it = s->extra.find(cp); it != s->extra.end()) return &it->second;
-  if (stbtt_FindGlyphIndex(&m.info, int(cp)) == 0) return &s->baked['?' - kFirstBaked];
-  if (!m.BakeExtra(*s, cp)) {
-    m.Rebuild();
-    s = m.SizeFor(px);
-    if (!s || s->baked.empty()) return nullptr;
-    if (!m.BakeExtra(*s, cp)) return &s->baked['?' - kFirstBaked];
+  if (!m.ok || px <= 0) return false;
+  const Impl::Baked* b = m.Find(cp);
+  if (!b) return false;
+  float k = float(px) / float(kBakeSize);
+  out.advance = float(b->advance) * stbtt_ScaleForMappingEmToPixels(&m.info, float(px));
+  if (b->w == 0) {  // nothing to draw (a space)
+    out.x0 = out.y0 = out.x1 = out.y1 = 0.0f;
+    out.uv0 = out.uv1 = Vector2(0.0f);
+    return true;
   }
-  m.Upload();
-  auto it = s->extra.find(cp);
-  return it != s->extra.end() ? &it->second : nullptr;
+  out.x0 = float(b->xoff) * k;
+  out.y0 = float(b->yoff) * k;
+  out.x1 = float(b->xoff + b->w) * k;
+  out.y1 = float(b->yoff + b->h) * k;
+  float inv = 1.0f / float(m.atlasSize);
+  out.uv0 = Vector2(float(b->x), float(b->y)) * inv;
+  out.uv1 = Vector2(float(b->x + b->w), float(b->y + b->h)) * inv;
+  return true;
 }
 
 Font::Metrics Font::GetMetrics(int px) const {
@@ -238,5 +216,6 @@ Font::Metrics Font::GetMetrics(int px) const {
 
 const Texture2D* Font::atlas() const { return impl_->atlas.get(); }
 uint32_t Font::atlasGeneration() const { return impl_->generation; }
+size_t Font::bakedGlyphs() const { return impl_->glyphs.size(); }
 
 }  // namespace engine

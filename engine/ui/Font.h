@@ -1,6 +1,7 @@
 #pragma once
-/// A TrueType font whose glyphs are baked, per pixel size, into one atlas texture on first use.
-/// Content names a font as a JSON asset {"type": "Font", "file": "/path/to/font.ttf"}; text
+/// A TrueType font whose glyphs are baked once, as signed distance fields, into one atlas texture
+/// that serves every size: a glyph is added (and only its rectangle uploaded) the first time any
+/// text shows it, and drawing scales it to the size asked for. Content names a font as a JSON asset {"type": "Font", "file": "/path/to/font.ttf"}; text
 /// without a font uses the default sans (DejaVu, from the fonts-dejavu-core package).
 #include <cstdint>
 #include <memory>
@@ -43,14 +44,21 @@ public:
     float ascent = 0, descent = 0, lineGap = 0;
   };
 
-  /// The glyph of a code point at an em size in pixels; bakes the size (or the glyph) into the
-  /// atlas the first time. Code points the font lacks give its '?' (or nullptr).
-  const Glyph* GetGlyph(uint32_t codepoint, int pixelSize);
+  /// The glyph of a code point at an em size in pixels, baked into the atlas the first time it is
+  /// asked for at any size. Code points the font lacks give its '?'; false when there is no glyph.
+  bool GetGlyph(uint32_t codepoint, int pixelSize, Glyph& out);
   Metrics GetMetrics(int pixelSize) const;
-  /// The atlas every glyph of this font is drawn from (white, glyph coverage in alpha).
+  /// The atlas every glyph of this font is drawn from: white, the distance to the glyph's outline
+  /// in alpha (0.5 on the outline, more inside).
   const Texture2D* atlas() const;
-  /// Changes whenever the atlas is rebuilt; layouts made before must be made again.
+  /// Changes whenever the atlas grows (its texture coordinates change); layouts made before must
+  /// be made again.
   uint32_t atlasGeneration() const;
+  /// Glyphs baked so far.
+  size_t bakedGlyphs() const;
+
+  static constexpr int kBakeSize = 40;  ///< em size in pixels the distance fields are baked at
+  static constexpr int kSpread = 5;     ///< pixels of distance around each outline, at the bake size
 
 private:
   struct Impl;

@@ -194,4 +194,17 @@ void Selectable::OnDisable() {
     if (Graphic* g = ResolvedTarget()) g->SetTint(colors.normalColor);
 }
 
+Selectable* Selectable::FocusStart() {
+  std::vector<Selectable*> all;
+  GetAll(all);
+  Selectable* newest = nullptr;
+  for (Selectable* s : all)
+    if (s->IsInteractable() && s->gameObject()->activeInHierarchy()) newest = s;
+  if (!newest) return nullptr;
+  Transform* panel = newest->transform()->parent();
+  for (Selectable* s : all)
+    if (s->IsInteractable() && s->gameObject()->activeInHierarchy() && s->transform()->parent() == panel) return s;
+  return newest;
+}
+
 }  // namespace engine

@@ -76,6 +76,9 @@ public:
   Selectable* FindSelectable(Vector3 worldDirection) const;
   /// Every enabled selectable, in the order they were enabled.
   static void GetAll(std::vector<Selectable*>& out);
+  /// Where pad or key focus starts when nothing is selected: the first interactable selectable
+  /// among the siblings of the one enabled last (the panel opened last); nullptr when none.
+  static Selectable* FocusStart();
 
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;

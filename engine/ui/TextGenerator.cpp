@@ -80,8 +80,9 @@ float TextGenerator::Break(std::string_view text, const TextGenerationSettings& 
     }
     if (cp == '\r') continue;
     if (cp == '\t') cp = ' ';
-    const Font::Glyph* g = s.font->GetGlyph(cp, px);
-    if (!g) continue;
+    Font::Glyph glyph;
+    if (!s.font->GetGlyph(cp, px, glyph)) continue;
+    const Font::Glyph* g = &glyph;
     float advance = g->advance * inv;
     bool space = cp == ' ';
     if (wrap && !space && pen + advance > maxWidth + kEpsilon && int(chars_.size()) > cur.firstChar) {

@@ -13,7 +13,6 @@ RectTransform* TouchStick::Ring() { return background ? background.get() : RectT
 
 void TouchStick::OnEnable() {
   finger_ = kNoFinger;
-  if (RectTransform* ring = Ring()) ringRest_ = ring->anchoredPosition();
 }
 
 void TouchStick::OnDisable() {
@@ -25,23 +24,7 @@ void TouchStick::OnPointerDown(PointerEventData& e) {
   if (held()) return;
   finger_ = e.pointerId;
   RectTransform* ring = Ring();
-  if (floating && ring && ring != RectTransform::Find(gameObject())) {
-    Vector3 world;
-    if (RectTransform* parent = ring->parentRectTransform();
-        parent && RectTransformUtility::ScreenPointToWorldPointInRectangle(parent, e.position, world)) {
-      ringRest_ = ring->anchoredPosition();
-      // The ring's centre (not its pivot) goes under the thumb, kept whole inside the stick's
-      // area: a thumb landing at the screen's edge gets a ring it can see.
-      Rect r = ring->rect();
-      Vector2 local = Vector2(parent->transform()->InverseTransformPoint(world));
-      Rect area = parent->rect();
-      Vector2 half = r.size() * 0.5f;
-      if (area.width > r.width) local.x = Mathf::Clamp(local.x, area.xMin() + half.x, area.xMax() - half.x);
-      if (area.height > r.height) local.y = Mathf::Clamp(local.y, area.yMin() + half.y, area.yMax() - half.y);
-      Vector3 centreOffset = ring->transform()->TransformVector(Vector3(r.center(), 0.0f));
-      ring->transform()->SetPosition(parent->transform()->TransformPoint(Vector3(local, 0.0f)) - centreOffset);
-    }
-  }
+  if (floating && ring && ring != RectTransform::Find(gameObject())) ring_.Land(ring, e.position);
   Steer(e.position);
 }
 
@@ -51,7 +34,9 @@ void TouchStick::OnInitializePotentialDrag(PointerEventData& e) {
 }
 
 void TouchStick::OnDrag(PointerEventData& e) {
-  if (e.pointerId == finger_) Steer(e.position);
+  if (e.pointerId != finger_) return;
+  if (floating && followPastRim) ring_.Follow(Ring(), e.position, radius);
+  Steer(e.position);
 }
 
 void TouchStick::OnPointerUp(PointerEventData& e) {
@@ -77,8 +62,7 @@ void TouchStick::Steer(Vector2 screenPoint) {
 void TouchStick::Release() {
   finger_ = kNoFinger;
   if (handle) handle->SetAnchoredPosition(Vector2(0.0f));
-  RectTransform* ring = Ring();
-  if (floating && ring && ring != RectTransform::Find(gameObject())) ring->SetAnchoredPosition(ringRest_);
+  ring_.Return(Ring());
   Write(Vector2(0.0f));
 }
 

@@ -5,12 +5,13 @@
 /// The object's own rectangle is where a thumb may land. A fixed stick measures the push from
 /// the ring's centre; a floating one first moves the ring to where the thumb lands (so the
 /// landing point is no push; near the area's edge the ring stays whole inside it and the thumb
-/// starts with a push) and puts it back when the thumb lifts. Only the finger that pressed
-/// steers; other fingers landing on the area are ignored until it lifts. Releasing, or the stick
-/// being switched off, zeroes both axes at once.
+/// starts with a push), drags it along when the thumb goes past its rim (followPastRim), and
+/// puts it back when the thumb lifts. Only the finger that pressed steers; other fingers landing on the area are
+/// ignored until it lifts. Releasing, or the stick being switched off, zeroes both axes at once.
 #include <string>
 
 #include "engine/ui/EventInterfaces.h"
+#include "engine/ui/FloatingRing.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -26,10 +27,11 @@ public:
   Ref<RectTransform> handle;      ///< the knob, a child of the ring, centred on it at rest
   float radius = 120.0f;          ///< canvas units: a push this far (or farther) is a full axis
   bool floating = false;          ///< the ring comes to where the thumb lands
+  bool followPastRim = false;     ///< floating: a thumb past the rim drags the ring along
   float restZone = 1.0f;          ///< canvas units of push per axis that count as none
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
-  FIELDS(background, handle, radius, floating, restZone, horizontalAxis, verticalAxis)
+  FIELDS(background, handle, radius, floating, followPastRim, restZone, horizontalAxis, verticalAxis)
 
   /// The push as last written to the axes.
   Vector2 value() const { return value_; }
@@ -51,7 +53,7 @@ private:
 
   int finger_ = kNoFinger;
   Vector2 value_{0.0f};
-  Vector2 ringRest_{0.0f};  // the ring's anchored position before a floating press moved it
+  FloatingRing ring_;  // a floating press moves the ring; it returns on release
 };
 
 }  // namespace engine

@@ -179,7 +179,7 @@ void UI::Render() {
   if (s.pointerPasses != 0 && s.renderedPass == s.pointerPasses) return;  // already drawn this frame
   s.renderedPass = s.pointerPasses;
   Layout();
-  BuildDrawList(UIDrawList::Current());
+  if (buildDrawList) BuildDrawList(UIDrawList::Current());
 }
 
 bool UI::Covers(const UIElement& e, Vector2 p) {

@@ -36,6 +36,9 @@ public:
   static void BuildDrawList(UIDrawList& list);
   /// Layout + BuildDrawList(UIDrawList::Current()), once per frame (the Render hook).
   static void Render();
+  /// False where nothing will draw the list (headless runs): Render then only lays out, so hit
+  /// tests and object paths still see this frame's rectangles, and no text is laid out for drawing.
+  static inline bool buildDrawList = true;
   /// The topmost raycastable element under a screen point (pixels, origin bottom left), or -1.
   static int Raycast(Vector2 screenPoint);
   /// True when the element covers the screen point (its quad and its clip).

@@ -40,7 +40,7 @@ TEST_F(Initialisation, OnlyTheMobileAdsAdapterInitialisesAndRequestsBothBannersA
                                     {"LocalWaterfallAdapter", 0, "Timeout."},
                                     {"LocalMobileAds", 1, "core"}};
   AdmobAdsManager* m = CreateManager();
-  Frames(2);
+  Frames(3);  // consent update, consent form status, initialisation
   EXPECT_EQ(Traces("ZX >> Admob:Start_Initializing"), 1);
   EXPECT_EQ(Traces("ZX >> Admob:Initialized"), 1);
   EXPECT_EQ(Traces("ZX >> Adapter: LocalBiddingAdapter is initialized."), 1);
@@ -82,48 +82,51 @@ TEST_F(Initialisation, WithoutTheCoreAdapterNothingIsInitialisedOrLoaded) {
   }
 }
 
-TEST_F(Initialisation, AShowBeforeInitialisationRetriesAtMostOncePerTwentySeconds) {
+TEST_F(Initialisation, WhileAdsAreWantedTheRetryRunsByItselfAtMostOncePerTwentySeconds) {
   AdNetwork::settings().adapters = {{"LocalMobileAds", 0, "Not ready."}};
   AdmobAdsManager* m = StartManager();
   ASSERT_FALSE(m->isAdmobInitialized);
-  ASSERT_EQ(AdNetwork::initializeCount(), 1);
-
-  m->ShowInterstitial();
-  EXPECT_EQ(AdNetwork::initializeCount(), 2);
+  ASSERT_EQ(AdNetwork::initializeCount(), 2) << "the first attempt, and at once the first retry";
   EXPECT_FALSE(m->trytoInitializeOnceMore);
-  m->ShowInterstitial();
-  Frames(199);
-  m->ShowInterstitial();
-  EXPECT_EQ(AdNetwork::initializeCount(), 2) << "19.9 s later: still waiting";
-  Frames(1);
-  EXPECT_TRUE(m->trytoInitializeOnceMore) << "CanTryAgain ran by name after 20 s";
-  m->ShowInterstitial();
-  EXPECT_EQ(AdNetwork::initializeCount(), 3);
 
-  // Offline, no attempt is made.
-  Frames(200);
+  m->ShowInterstitial();  // a show inside the 20 s adds nothing
+  Frames(190);
+  EXPECT_EQ(AdNetwork::initializeCount(), 2) << "19.x s later: still waiting";
+  Frames(10);
+  EXPECT_EQ(AdNetwork::initializeCount(), 3) << "20 s after the last retry, the next one";
+
+  // Offline, no attempt is made, and the retry is allowed again for when the network is back.
   Application::SetOffline(true);
-  m->ShowInterstitial();
+  Frames(400);
   EXPECT_EQ(AdNetwork::initializeCount(), 3);
   EXPECT_TRUE(m->trytoInitializeOnceMore);
+  AdNetwork::settings().adapters = {{"LocalMobileAds", 1, "Ready."}};
+  Application::SetOffline(false);
+  Frames(3);
+  EXPECT_EQ(AdNetwork::initializeCount(), 4);
+  EXPECT_TRUE(m->isAdmobInitialized);
 }
 
-TEST_F(Initialisation, TheRetryThatSucceedsInitialises) {
+TEST_F(Initialisation, AnOfflineStartGetsItsAdsOnceTheNetworkIsBack) {
   Application::SetOffline(true);
   AdmobAdsManager* m = StartManager();
-  ASSERT_FALSE(m->isAdmobInitialized) << "offline: every adapter not ready";
+  Frames(50);
+  EXPECT_FALSE(m->isAdmobInitialized);
+  EXPECT_EQ(AdNetwork::initializeCount(), 0) << "the consent update failed: nothing may be requested yet";
+  EXPECT_TRUE(AdNetwork::requests().empty());
   Application::SetOffline(false);
-  m->ShowInterstitial();
-  Frames(3);
+  Frames(6);  // consent update again, its form status, initialisation, banners
   EXPECT_TRUE(m->isAdmobInitialized);
   EXPECT_TRUE(AdmobAdsManager::isSmallBannerLoaded);
+  EXPECT_TRUE(AdmobAdsManager::isMediumBannerLoaded);
+  EXPECT_TRUE(m->appopenLoaded);
 }
 
 TEST_F(Banners, ASecondLoadWhileTheFirstIsLoadingStopsAtLoading) {
   AdNetwork::settings().format(AdFormat::Banner).delay = 1;
   AdNetwork::settings().format(AdFormat::MediumRectangle).delay = 1;
   AdmobAdsManager* m = CreateManager();
-  Frames(2);
+  Frames(3);
   ASSERT_EQ(MediationHandler::smallBannerStatus.load(), Status::Loading);
   m->LoadSmallBanner();
   m->LoadMediumBanner();
@@ -216,7 +219,7 @@ TEST_F(Banners, SwitchesAndOfflineStopLoadsAndShows) {
     AdNetwork::Reset();
     ads_testing::ResetAdStatics();
     AdmobAdsManager* m = CreateManager();
-    Frames(1);  // consent and the start of initialisation, online
+    Frames(2);  // consent settles and the initialisation starts, online
     c.arrange();
     auto before = TracesSnapshot().size();
     Frames(3);

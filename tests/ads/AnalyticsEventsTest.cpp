@@ -82,20 +82,36 @@ TEST(AdmobGA_Helper, OnlyTheTwoInterstitialOfflineMembersWriteALine) {
   }
 }
 
-TEST(FirebaseInit, CollectionIsSwitchedOnWhateverTheDependencyCheckReports) {
-  for (int status : {0, 7}) {
-    SCOPED_TRACE(status);
+TEST(FirebaseInit, CollectionFollowsTheConsentAnswerWhateverTheDependencyCheckReports) {
+  struct Case {
+    int status;          // what the dependency check reports
+    int answerBefore;    // the consent answer before the check ends: -1 none yet, 0 declined, 1 granted
+    int answerAfter;     // ... and after it (the privacy choices re-opened), -1 none
+    bool collecting;     // at the end
+  } cases[] = {
+      {0, 1, -1, true}, {7, 1, -1, true},  // granted: on, whatever the check says
+      {0, -1, -1, false},                  // no answer yet: off
+      {0, 0, -1, false},                   // declined: off
+      {0, -1, 1, true},                    // the answer arrives after the check: on at once
+      {0, 1, 0, false},                    // granted, then declined: off again
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.status << " " << c.answerBefore << " " << c.answerAfter);
     Engine::Reset();
     AdNetwork::Reset();
     Analytics::Reset();
-    AdNetwork::settings().analytics.dependencyStatus = status;
+    FirebaseInit::Reset();
+    AdNetwork::settings().analytics.dependencyStatus = c.status;
+    if (c.answerBefore >= 0) FirebaseInit::SetConsent(c.answerBefore == 1);
     GameObject::Create("Firebase")->AddComponent<FirebaseInit>();
     EXPECT_FALSE(Analytics::collectionEnabled());
     Engine::Frame(0.1f);  // first frame: the check starts
     Analytics::WaitIdle();
-    EXPECT_TRUE(Analytics::collectionEnabled());
+    if (c.answerAfter >= 0) FirebaseInit::SetConsent(c.answerAfter == 1);
+    EXPECT_EQ(Analytics::collectionEnabled(), c.collecting);
   }
   Analytics::Reset();
+  FirebaseInit::Reset();
 }
 
 }  // namespace

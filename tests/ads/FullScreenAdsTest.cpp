@@ -300,7 +300,7 @@ TEST_F(AppOpenAds, NothingOnAReturnInTheSplashScene) {
   EXPECT_EQ(Traces("ZX >> Admob:aoad:WillDisplay_H_Ecpm"), 0);
 }
 
-TEST_F(AppOpenAds, AnAdOlderThanFourHoursIsReplacedButAReturnBeforeThatStillShowsIt) {
+TEST_F(AppOpenAds, AnAdOlderThanFourHoursIsReplacedAndNeverShown) {
   AdmobAdsManager* m = StartManager();
   auto old = m->appOpenAd;
   utcNow += std::chrono::hours(5);
@@ -314,8 +314,21 @@ TEST_F(AppOpenAds, AnAdOlderThanFourHoursIsReplacedButAReturnBeforeThatStillShow
   EXPECT_TRUE(old->isDestroyed());
   EXPECT_EQ(m->AppOpenAdloadTime, utcNow);
 
-  // A return with a 5-hour-old ad shows it: the age is checked by loads only.
-  utcNow += std::chrono::hours(5);
+  // A return with a 5-hour-old ad drops it and asks for a fresh one; the waiting overlay's show
+  // does the same. The fresh one is shown on the next return.
+  for (auto show : {std::function<void()>(LeaveAndReturn), std::function<void()>([m] { m->ShowAppOpenAd(); })}) {
+    utcNow += std::chrono::hours(5);
+    auto stale = m->appOpenAd;
+    show();
+    EXPECT_FALSE(AdNetwork::fullScreenShowing());
+    EXPECT_TRUE(stale->isDestroyed());
+    Frames(1);
+    EXPECT_FALSE(AdNetwork::fullScreenShowing());
+    ASSERT_TRUE(m->appOpenAd);
+    EXPECT_NE(m->appOpenAd, stale);
+    EXPECT_EQ(m->AppOpenAdloadTime, utcNow);
+  }
+  EXPECT_EQ(Traces("ZX >> Admob:aoad:WillDisplay_H_Ecpm"), 0);
   LeaveAndReturn();
   EXPECT_EQ(Traces("ZX >> Admob:aoad:WillDisplay_H_Ecpm"), 1);
   // 3 hours old: still good, not replaced.

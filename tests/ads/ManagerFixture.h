@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/AdmobAdsManager.h"
+#include "ads/FirebaseInit.h"
 #include "ads/KPW_AdIDs.h"
 #include "ads/Logging.h"
 #include "engine/core/Debug.h"
@@ -42,6 +43,7 @@ inline void ResetAdStatics() {
   AdmobAdsManager::isMediumBannerLoaded = false;
   AdmobAdsManager::RewardVideoShowed = false;
   AdmobAdsManager::ForeGroundedAD = false;
+  FirebaseInit::Reset();
   KPW_AdIDs::IfUseSmallBanner = KPW_AdIDs::IfUseMRec = KPW_AdIDs::IfUseInetstitial =
       KPW_AdIDs::IfUseInterinsidegameplay = true;
 }

@@ -76,7 +76,7 @@ BoxCollider* CharacterFixture::Block(const std::string& name, const Vector3& cen
 
 BoxCollider* CharacterFixture::Ground() { return Block("Ground", {0, -0.5f, 0}, {100, 1, 100}); }
 
-skThirdPersonController* CharacterFixture::MakeCharacter(const Vector3& at) {
+skThirdPersonController* CharacterFixture::MakeBody(const Vector3& at, std::shared_ptr<AnimatorController> controller) {
   player = GameObject::Create("Player");
   player->tag = "Player";
   player->layer = 8;
@@ -89,8 +89,13 @@ skThirdPersonController* CharacterFixture::MakeCharacter(const Vector3& at) {
   rb->SetMass(60);
   rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
   auto* anim = player->AddComponent<Animator>();
-  anim->runtimeAnimatorController = Controller();
+  anim->runtimeAnimatorController = controller ? std::move(controller) : Controller();
   cc = player->AddComponent<skThirdPersonController>();
+  return cc;
+}
+
+skThirdPersonController* CharacterFixture::MakeCharacter(const Vector3& at) {
+  MakeBody(at);
   in = player->AddComponent<skThirdPersonInput>();
   Frame();
   return cc;

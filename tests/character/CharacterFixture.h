@@ -28,6 +28,9 @@ protected:
                                     const engine::Vector3& euler = engine::Vector3(0.0f));
   /// 100 x 100 m of ground whose top is at y = 0.
   static engine::BoxCollider* Ground();
+  /// The character's body and controller at `at` (no input yet, before its first frame).
+  skThirdPersonController* MakeBody(const engine::Vector3& at = engine::Vector3(0.0f),
+                                    std::shared_ptr<engine::AnimatorController> controller = nullptr);
   /// The character standing at `at`, after its first frame.
   skThirdPersonController* MakeCharacter(const engine::Vector3& at = engine::Vector3(0.0f));
   /// Whole frames of one physics step each (1/60 s).

@@ -1,8 +1,11 @@
 // The grunt as authored content: its prefab and behaviour graph load, it walks its route in
 // order, chases a player it sees, searches when the player slips behind cover, and goes back to
-// its route once the player is lost.
+// its route once the player is lost; it punches a player within reach and its body parts take hits.
 #include "AILevel.h"
 
+#include <cmath>
+
+#include "character/tDamageReceiver.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
 #include "opponents/fsm/tFSMBehaviourController.h"
@@ -95,6 +98,32 @@ TEST_F(Grunt, PatrolsItsRouteChasesWhatItSeesSearchesBehindCoverAndReturnsToItsR
   EXPECT_FALSE(ai->currentTarget().valid());
   Seconds(2);
   EXPECT_TRUE(ai->targetWaypoint());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0) << (log.lines().empty() ? "" : log.lines()[0].text);
+}
+
+TEST_F(Grunt, PunchesAPlayerWithinReachAndTakesHitsOnItsBodyParts) {
+  LogCapture log;
+  Floor(0, 0, 40, 40);
+  Surface();
+  auto* player = Target({0, 0, 2.5f});
+  player->gameObject()->layer = 8;  // Player
+  player->_maxHealth = 100;
+  skControlAI* ai = Spawn({0, 0, 0});
+  ASSERT_TRUE(ai);
+  ASSERT_TRUE(RunUntil("Chase", 1.0f)) << State();
+  // It walks up, stops within reach and punches: each landed punch takes its fist's 10.
+  Seconds(6);
+  EXPECT_LT(player->currentHealth(), 100);
+  EXPECT_EQ(std::fmod(player->currentHealth(), 10.0f), 0.0f);
+  EXPECT_LT(Vec3::Distance(ai->transform()->position(), player->transform()->position()), 1.1f);
+
+  // Its chest passes a hit on to its health.
+  auto* chest = ai->transform()->FindDeep("ChestReceiver");
+  ASSERT_TRUE(chest);
+  float health = ai->currentHealth();
+  chest->GetComponent<Tarnell::tCharacterController::tDamageReceiver>()->TakeDamage(Tarnell::tDamage(12));
+  EXPECT_EQ(ai->currentHealth(), health - 12);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   EXPECT_EQ(log.Count(LogLevel::Warning), 0) << (log.lines().empty() ? "" : log.lines()[0].text);
 }

@@ -8,6 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GamePause.h"
+#include "engine/platform/Haptics.h"
 #include "shell/GameManager.h"
 
 using namespace engine;
@@ -25,6 +28,7 @@ protected:
     Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
     Prefs::DeleteAll();
     GameManager::isLevelComplete = GameManager::isLevelNext = GameManager::isLevelRestart = false;
+    AudioListener::pause = false;  // a test that ended paused leaves no held sound behind
   }
   GameManager* Start(const std::string& mode, int level) {
     if (!mode.empty()) Prefs::SetString("SelectedMode", mode);
@@ -83,36 +87,84 @@ TEST_F(GamePlay, ACompletionCountsOnceWhateverLevelWasPlayed) {
   EXPECT_EQ(Prefs::GetInt("StreetFightLevel"), 4);
   EXPECT_TRUE(Active(gm->CompletePanel));
   EXPECT_FALSE(Active(gm->BeatEmUpControls));
-  gm->OnLevelFailed();  // a death after the completion still switches panels, counts nothing
-  EXPECT_TRUE(Active(gm->FailPanel));
-  EXPECT_EQ(Prefs::GetInt("StreetFightLevel"), 4);
 }
 
-TEST_F(GamePlay, NextAndRestartPickTheLevelFromTheCounterAcrossTheReload) {
+TEST_F(GamePlay, ALevelsEndPulsesTheVibrationOnce) {
+  int pulses = 0;
+  engine::Haptics::SetDevice([&](float, float) { ++pulses; });
+  GameManager* gm = Start("StreetFight", 0);
+  gm->OnLevelComplete();
+  gm->OnLevelComplete();
+  EXPECT_EQ(pulses, 1);
+  gm = Start("StreetFight", 0);
+  gm->OnLevelFailed();
+  gm->OnLevelFailed();
+  EXPECT_EQ(pulses, 2);
+  engine::Haptics::SetDevice(nullptr);
+}
+
+TEST_F(GamePlay, ARunEndsOnceAndItsPanelsNeverOverlap) {
   struct Case {
-    int counter;          // highest unlocked before the run
-    bool complete;        // the run completes (else it fails)
-    bool next;            // tap next (else restart)
+    const char* name;
+    bool completeFirst;  // else the player dies first
+  } cases[] = {{"a death after the completion", true}, {"a completion after the death", false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    Prefs::DeleteAll();
+    Prefs::SetInt("StreetFightLevel", 2);
+    GameManager* gm = Start("StreetFight", 2);
+    gm->OnTapPause(true);  // the end can arrive over the pause panel: it takes the screen
+    if (c.completeFirst) {
+      gm->OnLevelComplete();
+      gm->OnLevelFailed();
+    } else {
+      gm->OnLevelFailed();
+      gm->OnLevelComplete();  // the last wave's delayed call after the player died
+    }
+    EXPECT_EQ(Active(gm->CompletePanel), c.completeFirst);
+    EXPECT_EQ(Active(gm->FailPanel), !c.completeFirst);
+    EXPECT_FALSE(Active(gm->PausePanel));
+    EXPECT_EQ(Prefs::GetInt("StreetFightLevel"), c.completeFirst ? 3 : 2) << "a lost run unlocks nothing";
+    gm->OnTapPause(true);  // no pause (and no RESUME) over an ended run
+    EXPECT_FALSE(Active(gm->PausePanel));
+    EXPECT_EQ(gm->runState(), c.completeFirst ? GameManager::RunState::Complete : GameManager::RunState::Failed);
+  }
+}
+
+TEST_F(GamePlay, NextFollowsTheCounterAndRestartReplaysTheLevelPlayedAcrossTheReload) {
+  enum End { Complete, Fail, Pause };
+  struct Case {
+    int counter;  // highest unlocked before the run
+    int played;   // the level chosen in the menu
+    End end;      // how the run ends before the tap
+    bool next;    // tap next (else restart)
     int expectedLevel;
   } cases[] = {
-      {2, true, true, 3},   // complete the highest unlocked level k=2, next: k+1
-      {2, true, false, 2},  // ... restart: k again
-      {2, false, false, 1}, // fail level k while the counter is k, restart: k-1
-      {0, false, false, 0}, // ... clamped to 0
-      {4, true, true, 4},   // next after the last level: the last level again
+      {2, 2, Complete, true, 3},   // complete the highest unlocked level k=2, next: k+1
+      {2, 2, Complete, false, 2},  // ... restart: k again
+      {2, 2, Fail, false, 2},      // fail level k, restart: k again (not k-1)
+      {0, 0, Fail, false, 0},
+      {3, 1, Fail, false, 1},      // a replay of an old level, failed: that level again
+      {3, 1, Complete, false, 1},  // ... completed (the counter rose to 4): still that level
+      {3, 1, Pause, false, 1},     // ... restarted from the pause panel: not the newest level
+      {3, 1, Complete, true, 4},   // next: the counter's level
+      {4, 4, Complete, true, 4},   // next after the last level: the last level again
   };
   for (auto& c : cases) {
     Engine::Reset();
     Prefs::DeleteAll();
     Prefs::SetInt("StreetFightLevel", c.counter);
-    GameManager* gm = Start("StreetFight", c.counter);
-    if (c.complete) gm->OnLevelComplete();
-    else gm->OnLevelFailed();
+    GameManager* gm = Start("StreetFight", c.played);
+    if (c.end == Complete) gm->OnLevelComplete();
+    else if (c.end == Fail) gm->OnLevelFailed();
+    else gm->OnTapPause(true);
     if (c.next) gm->OnTapNext();
     else gm->OnTapRestart();
     GameManager* again = UntilReloaded(gm);
     ASSERT_TRUE(again) << "the gameplay scene reloads";
-    EXPECT_EQ(again->currentLevel, c.expectedLevel) << "counter " << c.counter << (c.next ? " next" : " restart");
+    EXPECT_EQ(again->currentLevel, c.expectedLevel) << "counter " << c.counter << " played " << c.played
+                                                    << (c.next ? " next" : " restart");
     EXPECT_TRUE(Active(again->BeatEmUpLevel[size_t(c.expectedLevel)]));
     EXPECT_FALSE(GameManager::isLevelNext || GameManager::isLevelRestart) << "the flags are consumed";
   }
@@ -121,26 +173,36 @@ TEST_F(GamePlay, NextAndRestartPickTheLevelFromTheCounterAcrossTheReload) {
 TEST_F(GamePlay, HomeLoadsTheMenuAndALaterStartUsesTheSelectedLevel) {
   GameManager* gm = Start("StreetFight", 1);
   gm->OnTapPause(true);
-  gm->OnTapHome();
+  gm->OnTapHome();  // from the pause panel: the loading overlay runs on real time
+  EXPECT_FALSE(Active(gm->PausePanel)) << "the panel (and its medium banner) leaves with the tap";
   for (int i = 0; i < 300 && SceneManager::GetActiveScene()->name != "MainMenu"; ++i) Engine::Frame(1.0f / 60.0f);
   EXPECT_EQ(SceneManager::GetActiveScene()->name, "MainMenu");
+  EXPECT_FALSE(GamePause::paused()) << "the menu is not paused";
+  EXPECT_FALSE(AudioListener::pause);
   EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 1);
   Prefs::SetInt("StreetFightLevel", 4);
   GameManager* again = Start("StreetFight", 1);
   EXPECT_EQ(again->currentLevel, 1);
 }
 
-TEST_F(GamePlay, PauseSwitchesOnlyTheTwoPanels) {
+TEST_F(GamePlay, PauseHoldsGameTimeAndTheLevelsSoundsUntilResumeKeepingTheTimeScale) {
   GameManager* gm = Start("StreetFight", 0);
-  float scale = Time::timeScale;
+  Time::timeScale = 0.5f;  // a slow motion under way resumes as slow
   gm->OnTapPause(true);
   EXPECT_TRUE(Active(gm->PausePanel));
   EXPECT_FALSE(Active(gm->BeatEmUpControls));
-  EXPECT_TRUE(Active(gm->BeatEmUpMode)) << "the level keeps running";
-  EXPECT_EQ(Time::timeScale, scale);
+  EXPECT_TRUE(GamePause::paused());
+  EXPECT_TRUE(AudioListener::pause);
+  double before = Time::timeD;
+  for (int i = 0; i < 30; ++i) Engine::Frame(1.0f / 60.0f);
+  EXPECT_EQ(Time::timeD, before) << "no game time passes";
   gm->OnTapPause(false);
   EXPECT_FALSE(Active(gm->PausePanel));
   EXPECT_TRUE(Active(gm->BeatEmUpControls));
+  EXPECT_FALSE(GamePause::paused());
+  EXPECT_FALSE(AudioListener::pause);
+  EXPECT_EQ(Time::timeScale, 0.5f);
+  Time::timeScale = 1.0f;
 }
 
 TEST_F(GamePlay, EveryLevelStartsAtNormalSpeed) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/shell/FreshGame.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
@@ -15,6 +17,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Text.h"
+#include "shell/ButtonFeedback.h"
 #include "shell/MainMenuManager.h"
 #include "shell/SplashScript.h"
 
@@ -25,15 +31,7 @@ namespace {
 class Shell : public ::testing::Test {
 protected:
   void SetUp() override {
-    AdNetwork::Reset();
-    Engine::Reset();
-    Input::Reset();
-    EventSystem::current().Reset();
-    Assets::Clear();
-    SceneManager::Reset();
-    SceneManager::deterministic = true;
-    Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
-    Prefs::DeleteAll();
+    StartFreshGame();
     Application::SetOpenUrlHandler([this](const std::string& url) { opened.push_back(url); });
   }
   void TearDown() override { AdNetwork::Reset(); }
@@ -101,6 +99,41 @@ TEST_F(Shell, UnlockLevelsOpensUpToTheCounterAndLightsOnlyTheNewest) {
 }
 
 // ---- the real menu scene
+
+TEST_F(Shell, TheMenusLevelCardsShowTheirLockAndRingTheNewestAndButtonsAnswerTheFinger) {
+  Prefs::SetInt("StreetFightLevel", 2);
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu", error)) << error;
+  Frames(1);
+  auto* menu = At("MainMenuManager")->GetComponent<MainMenuManager>();
+  menu->SelectMode("StreetFight");
+  At("MenuUI/LevelSelectionPanel")->SetActive(true);
+  Frames(2);
+  for (int i = 0; i < 5; ++i) {
+    std::string card = "MenuUI/LevelSelectionPanel/Level" + std::to_string(i);
+    SCOPED_TRACE(card);
+    EXPECT_EQ(At((card + "/Text").c_str())->GetComponent<Text>()->text, std::to_string(i + 1)) << "its number";
+    EXPECT_EQ(On((card + "/Lock").c_str()), i > 2);
+    EXPECT_EQ(On((card + "/Ring").c_str()), i == 2) << "only the newest unlocked level is lit";
+  }
+  // A press sinks the button and clicks; letting go brings it back.
+  GameObject* play = At("MenuUI/MainMenuPanel/Play");
+  auto* feedback = play->GetComponent<ButtonFeedback>();
+  ASSERT_TRUE(feedback);
+  PointerEventData e;
+  feedback->OnPointerDown(e);
+  EXPECT_LT(play->transform()->localScale().x, 1.0f);
+  auto* click = play->GetComponent<AudioSource>();
+  ASSERT_TRUE(click);
+  EXPECT_TRUE(click->isPlaying());
+  EXPECT_TRUE(click->ignoreListenerPause) << "menu sounds play over a paused game";
+  feedback->OnPointerUp(e);
+  EXPECT_FLOAT_EQ(play->transform()->localScale().x, 1.0f);
+  // A locked card neither sinks nor clicks.
+  GameObject* locked = At("MenuUI/LevelSelectionPanel/Level4");
+  locked->GetComponent<ButtonFeedback>()->OnPointerDown(e);
+  EXPECT_FLOAT_EQ(locked->transform()->localScale().x, 1.0f);
+}
 
 TEST_F(Shell, PanelSwitchesAreStagedBehindTheOverlayForSixAndAHalfSeconds) {
   std::string error;
@@ -176,7 +209,7 @@ TEST_F(Shell, TheFirstLaunchWaitsForAcceptanceThenTheMenuFollowsTheDelay) {
   EXPECT_EQ(SplashScript::Instance(), splash) << "the controller survives the load";
 }
 
-TEST_F(Shell, AStoredAcceptanceGoesStraightToTheSplashAndTwoAcceptancesLoadTwice) {
+TEST_F(Shell, TheMenuLoadsOncePerLaunchAndOnlyFromTheSplash) {
   Prefs::SetInt("PrivacyAccepted", 1);
   std::string error;
   ASSERT_TRUE(SceneManager::LoadSceneNow("Splash", error)) << error;
@@ -184,14 +217,45 @@ TEST_F(Shell, AStoredAcceptanceGoesStraightToTheSplashAndTwoAcceptancesLoadTwice
   EXPECT_TRUE(On("SplashUI/SplashPanel"));
   EXPECT_FALSE(On("SplashUI/PrivacyPanel"));
   SplashScript* splash = SplashScript::Instance();
+  int loads = 0;
+  auto counting = SceneManager::sceneLoaded.AddListener([&](Scene* s) { loads += s->name == "MainMenu"; });
+  struct Unlisten {
+    ListenerId id;
+    ~Unlisten() { SceneManager::sceneLoaded.RemoveListener(id); }  // no listener outlives the test
+  } unlisten{counting};
   Frames(60);
   splash->OnAcceptPrivacy();  // e.g. the consent form's answer arriving as well
-  EXPECT_TRUE(splash->IsInvoking("LoadNextScene"));
-  int loads = 0;
-  ListenerId counting = SceneManager::sceneLoaded.AddListener([&](Scene* s) { loads += s->name == "MainMenu"; });
   Frames(int(splash->splashDelay * 60) + 70);
-  SceneManager::sceneLoaded.RemoveListener(counting);  // it counts into this test's stack
-  EXPECT_EQ(loads, 2) << "each acceptance scheduled its own load";
+  EXPECT_EQ(loads, 1) << "a second acceptance schedules no second load";
+  ASSERT_EQ(SceneManager::GetActiveScene()->name, "MainMenu");
+
+  // A slow consent answer arriving in the menu (or in a level) leaves the player where they are.
+  ASSERT_TRUE(SceneManager::LoadSceneNow("GamePlay", error)) << error;
+  splash->OnAcceptPrivacy();
+  Frames(int(splash->splashDelay * 60) + 70);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "GamePlay");
+  EXPECT_EQ(loads, 1);
+}
+
+TEST_F(Shell, TheConsentFormTakesThePrivacyPanelsPlaceAndADeclineLeavesThePanelToThePlayer) {
+  AdNetwork::settings().consent.region = "EEA";  // the form is required on this first launch
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Splash", error)) << error;
+  Frames(1);
+  EXPECT_TRUE(On("SplashUI/PrivacyPanel"));
+  for (int i = 0; i < 120 && !AdNetwork::consentFormShowing(); ++i) Frames(1);
+  ASSERT_TRUE(AdNetwork::consentFormShowing());
+  EXPECT_FALSE(On("SplashUI/PrivacyPanel")) << "one privacy question on screen at a time";
+  AdNetwork::TapConsent(false);
+  Frames(60);
+  EXPECT_FALSE(AdNetwork::consentFormShowing());
+  EXPECT_TRUE(On("SplashUI/PrivacyPanel")) << "a decline does not accept the game's privacy notice";
+  EXPECT_EQ(Prefs::GetInt("PrivacyAccepted"), 0);
+  EXPECT_EQ(Prefs::GetInt("GDPRConsentAd", -1), 0);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "Splash");
+  SplashScript::Instance()->OnAcceptPrivacy();
+  for (int i = 0; i < 1000 && SceneManager::GetActiveScene()->name != "MainMenu"; ++i) Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name, "MainMenu");
 }
 
 TEST_F(Shell, PrivacyLinkAndMissingPanelsAreReported) {

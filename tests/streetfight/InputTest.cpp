@@ -22,6 +22,8 @@
 #include "streetfight/UIButton.h"
 #include "streetfight/UIInputList.h"
 #include "streetfight/UIJoystick.h"
+#include "engine/prefs/GameOptions.h"
+#include "engine/prefs/Prefs.h"
 
 using namespace engine;
 
@@ -109,6 +111,67 @@ TEST_F(StreetInput, TheJoystickSendsUnitDirectionsAndGlidesBackAfterRelease) {
   ASSERT_GT(dirs.size(), before + 1);
   EXPECT_EQ(dirs.back().dir, Vector2(0.0f));
   EXPECT_LT(RectTransform::Find(knob)->anchoredPosition().y, 20.0f);
+}
+
+// Floating mode: the left part of the screen is where the stick lands; a button pressed by
+// another finger meanwhile neither moves nor steers it.
+TEST_F(StreetInput, AFloatingStickLandsUnderTheThumbFollowsPastItsRimAndLetsAButtonBePressed) {
+  Prefs::DeleteAll();
+  GameObject* areaGo = Box("StickArea", canvas, Vector2(-480, 0), Vector2(960, 1080));
+  areaGo->GetComponent<Image>()->color = Color(1, 1, 1, 0);
+  GameObject* ring = Box("Joystick", canvas, Vector2(-660, -240), Vector2(300.0f));
+  GameObject* knob = Box("Knob", ring, Vector2(0.0f), Vector2(80.0f));
+  knob->GetComponent<Image>()->raycastTarget = false;
+  auto* stick = ring->AddComponent<UIJoystick>();
+  stick->handle = Ref<RectTransform>(RectTransform::Find(knob));
+  stick->floatingArea = Ref<GameObject>(areaGo);
+  areaGo->AddComponent<UIJoystickArea>()->joystick = Ref<UIJoystick>(stick);
+  GameObject* punch = Box("Punch", canvas, Vector2(600, -200), Vector2(150.0f));
+  punch->AddComponent<UIButton>()->actionDown = "Punch";
+  areaGo->SetActive(false);  // as authored
+  Frame();
+  EXPECT_FALSE(stick->floating()) << "fixed by default";
+
+  PlayerOptions o = GameOptions::Get();
+  o.stickMode = StickMode::Floating;
+  GameOptions::Set(o);  // takes effect at once, on a stick already shown
+  EXPECT_TRUE(stick->floating());
+  EXPECT_TRUE(areaGo->activeSelf());
+  auto ringAt = [&] { return RectTransform::Find(ring)->anchoredPosition(); };
+
+  Input::InjectTouch(0, TouchPhase::Began, At({-300, 100}));
+  Frame();
+  EXPECT_NEAR(ringAt().x, -300, 1e-3f) << "the centre comes under the thumb";
+  EXPECT_NEAR(ringAt().y, 100, 1e-3f);
+  ASSERT_FALSE(dirs.empty());
+  EXPECT_EQ(dirs.back().dir, Vector2(0.0f)) << "the landing point is no push";
+
+  Input::InjectTouch(1, TouchPhase::Began, At({600, -200}));  // a second finger on the button
+  Input::InjectTouch(0, TouchPhase::Moved, At({-200, 100}));  // 100 right: 60 past the 40 rim
+  Frame();
+  EXPECT_NEAR(ringAt().x, -240, 1e-3f) << "the stick follows, the thumb on its rim";
+  EXPECT_NEAR(ringAt().y, 100, 1e-3f);
+  EXPECT_NEAR(dirs.back().dir.x, 1.0f, 1e-5f);
+  ASSERT_FALSE(actions.empty());
+  EXPECT_EQ(actions.back().action, "Punch");
+  EXPECT_TRUE(InputManager::onInputEvent) << "the button works with the stick held";
+
+  Input::InjectTouch(0, TouchPhase::Moved, At({-260, 100}));  // back inside the rim: no follow
+  Frame();
+  EXPECT_NEAR(ringAt().x, -240, 1e-3f);
+  EXPECT_NEAR(dirs.back().dir.x, -1.0f, 1e-5f);
+  EXPECT_NEAR(stick->Coordinates().x, -0.5f, 1e-5f);
+
+  Input::InjectTouch(1, TouchPhase::Ended, At({600, -200}));
+  Input::InjectTouch(0, TouchPhase::Ended, At({-260, 100}));
+  Frame();
+  EXPECT_NEAR(ringAt().x, -660, 1e-3f) << "back to its place when the thumb lifts";
+  EXPECT_NEAR(ringAt().y, -240, 1e-3f);
+
+  o.stickMode = StickMode::Fixed;
+  GameOptions::Set(o);
+  EXPECT_FALSE(areaGo->activeSelf()) << "no landing area for a fixed stick";
+  Prefs::DeleteAll();
 }
 
 TEST_F(StreetInput, ASecondQuickPushOfTheStickToTheSameSideIsADoubleTap) {

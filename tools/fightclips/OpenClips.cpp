@@ -2,6 +2,7 @@
 // from the key poses below.
 //
 //   openclips DIR      write DIR/Idle.json ... DIR/CharacterController.json (DIR: content/anim/character)
+//                      and DIR/../opponents/GruntController.json
 //
 // A key pose names only the bones it moves; every other bone holds the relaxed stance. Angles
 // are Euler degrees in the bone's parent space (bind pose: standing, arms hanging, facing +Z):
@@ -12,7 +13,9 @@
 // locomotion blended by "InputMagnitude" (idle 0, walk 0.5, run 1, sprint 1.5), a strafe set
 // blended by "InputHorizontal", crouching, "Jump" / "JumpMove" / falling / landing (hard
 // landings by "VerticalVelocity"), "Roll" with root motion, four hit directions by
-// "HitDirection" and death.
+// "HitDirection" and death; and the fight: a two-punch combo by "WeakAttack" (right jab, left
+// hook), a strong punch by "StrongAttack", the guard held by "IsBlocking", a blocked hit and a
+// recoil by "TriggerRecoil" (blocking or not).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -90,6 +93,25 @@ Pose Lying() {
           {"RightLowerLeg", {35, 0, 0}}};
 }
 
+// Fists up in front of the face.
+Pose Guard() {
+  return With(Stand(), {{"LeftUpperArm", {-60, 0, 25}}, {"RightUpperArm", {-60, 0, -25}},
+                        {"LeftLowerArm", {-115, 0, 0}}, {"RightLowerArm", {-115, 0, 0}}, {"Spine", {6, 0, 0}},
+                        {"LeftUpperLeg", {-12, 0, 0}}, {"LeftLowerLeg", {10, 0, 0}}, {"RightLowerLeg", {10, 0, 0}}});
+}
+
+// A punch of one arm (`side` 1 right, -1 left): wind up, strike with the arm straight ahead, back to guard.
+Clip Punch(const char* name, float side, float length, float reach) {
+  const char* upper = side > 0 ? "RightUpperArm" : "LeftUpperArm";
+  const char* lower = side > 0 ? "RightLowerArm" : "LeftLowerArm";
+  Pose g = Guard();
+  Pose wind = With(g, {{upper, {-35, 0, -30 * side}}, {lower, {-120, 0, 0}}, {"Chest", {0, 20 * side, 0}}});
+  Pose strike = With(g, {{upper, {-88, 0, 4 * side}}, {lower, {-4, 0, 0}}, {"Chest", {0, -25 * side * reach, 0}},
+                         {"Spine", {12 * reach, 0, 0}}});
+  return {name, length, false, {{0, g}, {length * 0.25f, wind}, {length * 0.45f, strike}, {length * 0.6f, strike},
+                                {length, g}}, {}};
+}
+
 Clip Hit(const char* name, Pose struck) {
   Pose s = Stand();
   return {name, 0.45f, false, {{0, s}, {0.1f, With(s, struck), 0.97f}, {0.45f, s}}, {}};
@@ -136,6 +158,14 @@ std::vector<Clip> Clips() {
   out.push_back(Hit("HitBack", {{"Spine", {26, 0, 0}}, {"Chest", {12, 0, 0}}, {"Head", {18, 0, 0}}}));
   out.push_back(Hit("HitLeft", {{"Chest", {0, 15, 18}}, {"Head", {0, 0, 20}}, {"LeftUpperArm", {-20, 0, 40}}}));
   out.push_back(Hit("HitRight", {{"Chest", {0, -15, -18}}, {"Head", {0, 0, -20}}, {"RightUpperArm", {-20, 0, -40}}}));
+  // ---- the fight
+  out.push_back(Punch("Punch", 1, 0.55f, 1.0f));
+  out.push_back(Punch("PunchLeft", -1, 0.55f, 1.0f));
+  out.push_back(Punch("StrongPunch", 1, 0.9f, 1.6f));
+  out.push_back({"Block", 1.0f, true, {{0, Guard()}, {0.5f, Guard(), 0.98f}, {1.0f, Guard()}}, {}});
+  out.push_back(Hit("BlockHit", With(Guard(), {{"Spine", {-10, 0, 0}}, {"Head", {-10, 0, 0}}})));
+  out.push_back(Hit("Recoil", {{"Spine", {-18, 0, 0}}, {"RightUpperArm", {-120, 0, -30}}, {"LeftUpperArm", {-60, 0, 40}},
+                                {"Head", {-15, 0, 0}}}));
   out.push_back({"Death", 1.2f, false,
                  {{0, s}, {0.25f, With(s, {{"Head", {-35, 0, 0}}, {"Spine", {-20, 0, 0}}}), 0.95f},
                   {0.7f, With(Lying(), {{"Hips", {-45, 0, 0}}}), 0.6f}, {1.2f, Lying(), 0.18f}},
@@ -171,6 +201,60 @@ Json Blend(const char* name, const char* parameter, std::vector<std::pair<const 
 
 Json Arr(std::initializer_list<Json> items) { return Json(items); }
 
+Json RecoilTo(const char* state, bool blocking);
+
+// The damage window of an attack state: `parts` strike from `start` to `end` of the state.
+Json Window(const char* part, float start, float end, const char* name, int multiplier = 0, bool reset = false) {
+  Json w{{"type", "tMeleeAttackControl"}, {"startDamage", start}, {"endDamage", end}, {"damageType", name},
+         {"bodyParts", Json::array({part})}};
+  if (multiplier) w["damageMultiplier"] = multiplier;
+  if (reset) w["resetAttackTrigger"] = true;
+  return w;
+}
+
+// The attack and block states every fighter of this mannequin shares (the grunt uses them too).
+void FightStates(Json& states, Json& any) {
+  Json punch = ClipState("Punch", Arr({To("PunchLeft", Arr({Cond("If", "WeakAttack")}), 0.05f), Back("Locomotion", 0.9f, 0.1f)}),
+                         Arr({Tags({"Attack", "LockMovement"})[0], Window("RightLowerArm", 0.3f, 0.62f, "Jab"), Sound("Whoosh")}));
+  // The combo's second punch waits for the first to land.
+  punch["transitions"][0]["hasExitTime"] = true;
+  punch["transitions"][0]["exitTime"] = 0.6f;
+  states.push_back(punch);
+  states.push_back(ClipState("PunchLeft", Arr({Back("Locomotion", 0.9f, 0.1f)}),
+                             Arr({Tags({"Attack", "LockMovement"})[0], Window("LeftLowerArm", 0.3f, 0.62f, "Hook", 0, true),
+                                  Sound("Whoosh")})));
+  states.push_back(ClipState("StrongPunch", Arr({Back("Locomotion", 0.9f, 0.1f)}),
+                             Arr({Tags({"Attack", "LockMovement"})[0], Window("RightLowerArm", 0.35f, 0.6f, "Haymaker", 2, true),
+                                  Sound("Whoosh")})));
+  // The engine's own state tag too, for callers that ask the animator rather than the tag tracker.
+  for (size_t i = states.size() - 3; i < states.size(); ++i) states[i]["tag"] = "Attack";
+  states.push_back(ClipState("Block", Arr({To("Locomotion", Arr({Cond("IfNot", "IsBlocking")}), 0.15f)}),
+                             Tags({"LockMovement"})));
+  states.push_back(ClipState("BlockHit", Arr({Back("Block", 0.85f, 0.1f)}), Tags({"LockMovement", "LockRotation"})));
+  states.push_back(ClipState("Recoil", Arr({Back("Locomotion", 0.85f, 0.1f)}), Tags({"LockMovement", "LockRotation"})));
+  // A recoil (a parried attack, a blocked hit) comes from standing and fighting states only: a
+  // landing that hurts plays its own landing.
+  for (Json& st : states) {
+    std::string name = st["name"];
+    if (name == "Block") st["transitions"].insert(st["transitions"].begin(), RecoilTo("BlockHit", true));
+    if (st.value("tag", "") == "Attack") st["transitions"].insert(st["transitions"].begin(), RecoilTo("Recoil", false));
+  }
+  (void)any;
+}
+
+Json RecoilTo(const char* state, bool blocking) {
+  return To(state, Arr({Cond("If", "TriggerRecoil"), Cond(blocking ? "If" : "IfNot", "IsBlocking"), Cond("IfNot", "isDead")}),
+            0.05f);
+}
+
+// Into the fight from a standing state.
+void FightEntries(Json& transitions) {
+  transitions.push_back(RecoilTo("Recoil", false));
+  transitions.push_back(To("Punch", Arr({Cond("If", "WeakAttack")}), 0.05f));
+  transitions.push_back(To("StrongPunch", Arr({Cond("If", "StrongAttack")}), 0.05f));
+  transitions.push_back(To("Block", Arr({Cond("If", "IsBlocking")}), 0.1f));
+}
+
 Json Controller() {
   Json params = Json::array();
   for (const char* f : {"InputHorizontal", "InputVertical", "InputMagnitude", "RotationMagnitude", "InputDirection",
@@ -181,6 +265,10 @@ Json Controller() {
   for (const char* i : {"ReactionID", "RecoilID", "ActionState", "IdleRandom"}) params.push_back(Param(i, "Int"));
   for (const char* t : {"TriggerReaction", "TriggerRecoil", "ResetState", "IdleRandomTrigger"})
     params.push_back(Param(t, "Trigger"));
+  for (const char* t : {"WeakAttack", "StrongAttack"}) params.push_back(Param(t, "Trigger"));
+  for (const char* i : {"AttackID", "DefenseID"}) params.push_back(Param(i, "Int"));
+  params.push_back(Param("IsBlocking", "Bool"));
+  params.push_back(Param("MoveSet_ID", "Float"));
 
   Json falls = To("Falling", Arr({Cond("IfNot", "IsGrounded"), Cond("Greater", "GroundDistance", 0.6f)}), 0.2f);
   Json states = Json::array();
@@ -210,6 +298,9 @@ Json Controller() {
 
   Json any = Json::array();
   any.push_back(To("Death", Arr({Cond("If", "isDead")}), 0.15f, false));
+  FightEntries(states[0]["transitions"]);
+  FightEntries(states[1]["transitions"]);
+  FightStates(states, any);
   struct Side {
     const char* state;
     float direction;
@@ -218,6 +309,37 @@ Json Controller() {
     any.push_back(To(s.state, Arr({Cond("If", "TriggerReaction"), Cond("IfNot", "isDead"),
                                    Cond("Equals", "HitDirection", s.direction)}), 0.05f));
   }
+  Json layer{{"name", "Base Layer"}, {"entryState", "Locomotion"}, {"states", states}, {"anyStateTransitions", any}};
+  return Json{{"type", "AnimatorController"}, {"parameters", params}, {"layers", Json::array({layer})}};
+}
+
+// The grunt's controller on the same clips: idle, walk and run blended by "InputMagnitude" (as
+// the AI motor writes it), the same fight, hit and death states.
+Json GruntController() {
+  Json params = Json::array();
+  for (const char* f : {"InputMagnitude", "HitDirection", "MoveSet_ID"}) params.push_back(Param(f, "Float"));
+  for (const char* b : {"isDead", "IsBlocking"}) params.push_back(Param(b, "Bool"));
+  for (const char* i : {"ReactionID", "RecoilID", "AttackID", "DefenseID"}) params.push_back(Param(i, "Int"));
+  for (const char* t : {"TriggerReaction", "TriggerRecoil", "ResetState", "WeakAttack", "StrongAttack"})
+    params.push_back(Param(t, "Trigger"));
+  Json states = Json::array();
+  states.push_back(Blend("Locomotion", "InputMagnitude", {{"Idle", 0}, {"Walk", 0.5f}, {"Run", 1.0f}}, Json::array()));
+  for (const char* hit : {"HitFront", "HitBack", "HitLeft", "HitRight"})
+    states.push_back(ClipState(hit, Arr({Back("Locomotion", 0.85f, 0.1f)}), Tags({"LockMovement", "LockRotation"})));
+  Json death = ClipState("Death", Json::array());
+  death["tag"] = "Dead";
+  states.push_back(death);
+  Json any = Json::array();
+  any.push_back(To("Death", Arr({Cond("If", "isDead")}), 0.15f, false));
+  FightEntries(states[0]["transitions"]);
+  FightStates(states, any);
+  struct Side {
+    const char* state;
+    float direction;
+  } sides[] = {{"HitFront", 0}, {"HitRight", 90}, {"HitLeft", -90}, {"HitBack", 180}};
+  for (auto& s : sides)
+    any.push_back(To(s.state, Arr({Cond("If", "TriggerReaction"), Cond("IfNot", "isDead"),
+                                   Cond("Equals", "HitDirection", s.direction)}), 0.05f));
   Json layer{{"name", "Base Layer"}, {"entryState", "Locomotion"}, {"states", states}, {"anyStateTransitions", any}};
   return Json{{"type", "AnimatorController"}, {"parameters", params}, {"layers", Json::array({layer})}};
 }
@@ -233,5 +355,6 @@ int main(int argc, char** argv) {
   for (const Clip& c : Clips())
     if (!Write(dir + "/" + c.name + ".json", ClipJson(c))) return 1;
   if (!Write(dir + "/CharacterController.json", Controller())) return 1;
+  if (!Write(dir + "/../opponents/GruntController.json", GruntController())) return 1;
   return 0;
 }

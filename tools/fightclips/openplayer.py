@@ -3,7 +3,8 @@
 content/prefabs/Mannequin.json (its collider and kinematic body per bone kept for later ragdoll
 use, on the player's layer so the character's ground and camera probes never see them), in its
 own colours, with the body capsule, the rigid body, the animator, the third-person controller,
-its input and the level glue.
+its input with the melee controls, the fists and body-part receivers of tools/fightclips/melee.py,
+and the level glue.
 
     python3 tools/fightclips/openplayer.py content
 """
@@ -11,6 +12,9 @@ import json
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import melee  # noqa: E402
 
 PLAYER_LAYER = 8
 # colour by the bone a mesh hangs on
@@ -67,11 +71,15 @@ def main(content):
             {"type": "Rigidbody", "mass": 70, "constraints": 112},
             {"type": "Animator", "runtimeAnimatorController": "anim/character/CharacterController.json"},
             CONTROLLER,
-            {"type": "skThirdPersonInput"},
+            {"type": "skMeleeCombatInput"},
+            melee.manager(12, ["Enemy"]),
             {"type": "CustomPlayerManager"},
         ],
         "children": skeleton,
     }
+    melee.arm_fists(player, "player", PLAYER_LAYER)
+    melee.receivers(player, "Player", PLAYER_LAYER)
+    melee.write_sparks(content)
     out = os.path.join(content, "prefabs", "character", "Player.json")
     with open(out, "w") as f:
         f.write("// The open-mode player. Written by tools/fightclips/openplayer.py from prefabs/Mannequin.json.\n")

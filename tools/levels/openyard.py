@@ -8,7 +8,9 @@ The course: a low step (below the step offset), a box to jump onto, flat ground 
 crawl tunnel with an auto-crouch area, open ground past it. Beside it: a step above the step
 offset, a ramp under the character's slope limit up to a ledge for a hard landing and on to a
 ledge high enough for fall damage, a ramp over the limit, an 80-degree wall, and a burning
-patch that hurts while it is stood in.
+patch that hurts while it is stood in. Past the tunnel, out of sight of the course: two grunts,
+each on its own patrol route and far enough apart to be met one by one, a crate stack to hide
+behind, and the navigation mesh they walk on (the ground is floor, every solid an obstacle).
 """
 import json
 import math
@@ -59,6 +61,37 @@ def trigger(name, center, size, tag, extra=None):
     return o
 
 
+# Where the fights are: grunts past the tunnel, each patrolling up and down the way on from it
+# (so it meets a player coming out face to face), the second far enough past the first that
+# the player meets them one at a time.
+GRUNTS = [
+    {"name": "Grunt1", "at": [0, 0, 44], "route": [[0, 0, 41], [0, 0, 47]]},
+    {"name": "Grunt2", "at": [0, 0, 58], "route": [[0, 0, 55], [0, 0, 61]]},
+]
+
+
+def navigable(objs):
+    """The ground is floor; every other solid is an obstacle the grunts walk round."""
+    for o in objs:
+        comps = o.get("components", [])
+        if not any(c["type"] == "BoxCollider" and not c.get("isTrigger") for c in comps):
+            continue
+        comps.append({"type": "NavMeshSource"} if o["name"] == "Ground" else {"type": "NavMeshSource", "walkable": False})
+
+
+def fighters():
+    objs = [block("Crates", -9, -6, 44, 46, 1.6, WOOD)]  # cover west of the first grunt's route
+    for g in GRUNTS:
+        route = g["name"] + "Route"
+        objs.append({"id": route, "name": route, "components": [{"type": "tWaypointArea"}],
+                     "children": [{"name": "Point%d" % i, "position": p,
+                                   "components": [{"type": "tWaypoint", "timeToStay": 1.5}]}
+                                  for i, p in enumerate(g["route"])]})
+        objs.append({"prefab": "prefabs/opponents/Grunt.json", "name": g["name"], "position": g["at"],
+                     "rotation": [0, 180, 0], "overrides": {"": {"skControlAI._waypointArea": route}}})
+    return objs
+
+
 def yard():
     objs = [
         {"name": "Sun", "position": [0, 20, 0], "rotation": [52, -35, 0],
@@ -91,6 +124,9 @@ def yard():
     objs.append(trigger("BurningArea", [6.5, 0.5, 30], [3, 1, 3], "Untagged", [
         {"type": "tObjectDamage", "continuousDamage": True, "damageFrequency": 0.5, "tags": ["Player"],
          "damage": {"damageValue": 10, "damageType": "Fire"}}]))
+    objs += fighters()
+    navigable(objs)
+    objs.append({"name": "NavMesh", "components": [{"type": "NavMeshSurface", "agentRadius": 0.3}]})
     return {"name": "Yard0", "children": objs}
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes content/prefabs/opponents/Grunt.json: the open-mode grunt, a mannequin body in the grunt's
 own colours (meshes only: the body is one capsule) with a rigid body, a navigation agent, the AI
-controller and its behaviour graph, and the level glue.
+controller and its behaviour graph, the fists, chest and head receivers and melee manager of
+tools/fightclips/melee.py (its punches hurt the player), and the level glue.
 
   python3 tools/opponents/grunt.py content
 """
@@ -9,6 +10,9 @@ import json
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fightclips"))
+import melee  # noqa: E402
 
 SHIRT = [0.55, 0.16, 0.12]     # the mannequin's white shirt
 TROUSERS = [0.33, 0.3, 0.2]    # its blue trousers
@@ -63,6 +67,7 @@ def grunt(mannequin):
                            "crouchSpeed": 1.6}},
             {"type": "tFSMBehaviourController", "_fsmBehaviour": "ai/GruntPatrolChase.json"},
             {"type": "CustomEnemyManager", "IsMelee": True},
+            melee.manager(10, ["Player"]),
         ],
         "children": [body],
     }
@@ -71,6 +76,8 @@ def grunt(mannequin):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "content"
     out = grunt(load(os.path.join(root, "prefabs/Mannequin.json")))
+    melee.arm_fists(out, "grunt", ENEMY_LAYER)
+    melee.receivers(out, "Enemy", ENEMY_LAYER)
     path = os.path.join(root, "prefabs/opponents/Grunt.json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:

@@ -6,6 +6,7 @@
 #include "Fixtures.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
+#include "engine/content/JsonFields.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -210,6 +211,35 @@ TEST_F(ContentLoad, CopiesPointInsideThemselvesAndGetTheirLifecycle) {
   GameObject* c = Instantiate(a);
   EXPECT_EQ(c->GetComponent<Fighter>()->effect.get(), b);
   EXPECT_EQ(Instantiate(fa, Vector3(0), Quat::identity())->gameObject()->name, "Grunt(Clone)(Clone)");
+}
+
+// Copies take field values across directly: every kind must arrive as it was, including records in
+// arrays, assets, enums and authored listeners (retargeted only where they point inside the copy).
+TEST_F(ContentLoad, ACopyCarriesEveryFieldKindExactly) {
+  std::string error;
+  ASSERT_TRUE(SceneLoader::LoadInto("scenes/Good.json", World::activeScene(), error)) << error;
+  GameObject* hero = GameObject::Find("Hero");
+  ASSERT_TRUE(hero);
+  auto* f = hero->GetComponent<Fighter>();
+  f->hits[1].name = "uppercut";
+  f->speed = 0.1f + 1e-7f;  // not a short decimal
+  GameObject* copy = Instantiate(hero, Vector3(0), Quat::identity());
+  ASSERT_EQ(copy->componentCount(), hero->componentCount());
+  for (size_t i = 1; i < hero->componentCount(); ++i) {
+    JsonWriter want(JsonWriter::Mode::Describe), got(JsonWriter::Mode::Describe);
+    hero->componentAt(i)->VisitFields(want);
+    copy->componentAt(i)->VisitFields(got);
+    std::string text = got.result.dump();
+    for (size_t at; (at = text.find("Hero(Clone)")) != std::string::npos;) text.replace(at, 11, "Hero");
+    EXPECT_EQ(text, want.result.dump()) << hero->componentAt(i)->type().name;
+  }
+  auto* g = copy->GetComponent<Fighter>();
+  EXPECT_EQ(g->speed, f->speed);
+  EXPECT_EQ(g->tuning.get(), f->tuning.get()) << "assets are shared";
+  g->onHit.Invoke();
+  EXPECT_EQ(GameObject::Find("Grunt1")->GetComponent<Fighter>()->pings, 3) << "a listener outside still reaches the grunt";
+  EXPECT_EQ(g->pings, 1) << "a listener on the copied object now reaches the copy";
+  EXPECT_EQ(f->pings, 0);
 }
 
 TEST_F(ContentLoad, ResourcesLoadByNameOnce) {

@@ -33,6 +33,65 @@ TEST_F(Objects, TransformsComposeWorldAndLocalPoses) {
   EXPECT_NEAR(Vec3::Distance(parent->transform()->InverseTransformPoint(before), Vector3(0, 0, 1)), 0.0f, 1e-5f);
 }
 
+// World poses stay right however writes and reads interleave along a chain: a write to a node
+// whose descendants are still dirty must not leave any of them stale, and a node read (made clean)
+// between two writes above it must be dirtied again.
+TEST_F(Objects, WorldPosesFollowInterleavedWritesAndReads) {
+  Transform* chain[3];
+  for (int i = 0; i < 3; ++i) {
+    chain[i] = GameObject::Create("n" + std::to_string(i))->transform();
+    if (i) chain[i]->SetParent(chain[i - 1], false);
+    chain[i]->SetLocalPosition({0, 0, 1});
+  }
+  auto expected = [&](int depth) {
+    Matrix4x4 m(1.0f);
+    for (int i = 0; i <= depth; ++i)
+      m = m * glm::translate(Matrix4x4(1.0f), chain[i]->localPosition()) * glm::mat4_cast(chain[i]->localRotation());
+    return Vector3(m[3]);
+  };
+  struct Step {
+    bool write;
+    int node;
+  } steps[] = {
+      {false, 2},                           // everything clean
+      {true, 0}, {false, 2},                // parent write re-dirties a clean child
+      {true, 0}, {true, 0}, {false, 2},     // two writes before a read
+      {true, 1}, {false, 1}, {true, 0}, {false, 2},  // middle clean, leaf still dirty, root write
+      {true, 2}, {true, 0}, {false, 2},     // leaf already dirty by its own write, then root write
+      {false, 0}, {true, 0}, {false, 1}, {true, 1}, {false, 2},
+  };
+  int n = 0;
+  for (Step s : steps) {
+    ++n;
+    if (s.write) {
+      chain[s.node]->SetLocalPositionAndRotation(chain[s.node]->localPosition() + Vector3(float(n), 0, 0),
+                                                 Quat::Euler(0, float(10 * n), 0) * chain[s.node]->localRotation());
+    } else {
+      for (int d = 0; d <= s.node; ++d)
+        EXPECT_NEAR(Vec3::Distance(chain[d]->position(), expected(d)), 0.0f, 1e-4f) << "step " << n << " node " << d;
+    }
+  }
+}
+
+// Physics and agents compare pose versions to see that something else moved a body.
+TEST_F(Objects, PoseVersionMovesWhenAnyAncestorMovesOrTheParentChanges) {
+  auto* a = GameObject::Create("a")->transform();
+  auto* b = GameObject::Create("b")->transform();
+  auto* child = GameObject::Create("child")->transform();
+  child->SetParent(a);
+  child->SetLocalPosition({1, 0, 0});  // child dirty, not read since
+  uint32_t seen = child->poseVersion();
+  a->SetLocalPosition({0, 5, 0});
+  EXPECT_NE(child->poseVersion(), seen) << "parent moved while the child was still dirty";
+  seen = child->poseVersion();
+  for (int i = 0; i < 20; ++i) b->SetLocalPosition({float(i), 0, 0});  // b's version now far above a's
+  child->SetParent(b);
+  EXPECT_NE(child->poseVersion(), seen);
+  seen = child->poseVersion();
+  child->SetParent(a);  // back to the chain with the smaller count
+  EXPECT_GT(child->poseVersion(), seen);
+}
+
 TEST_F(Objects, LookRotationAndEulerAnglesRoundTrip) {
   struct Case {
     Vector3 euler;

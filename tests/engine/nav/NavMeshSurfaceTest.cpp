@@ -1,5 +1,14 @@
 // Building a level's mesh from its marked geometry: what is gathered, when, and the cache.
 #include "NavLevel.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/Debug.h"
 #include "engine/nav/NavMeshPath.h"
 
 using namespace engine;
@@ -119,6 +128,120 @@ TEST_F(NavMeshSurfaceBuild, SettingsShapeTheWalkableArea) {
     Destroy(surface->gameObject());
     Frames(1);
   }
+}
+
+// Built off the main thread and kept on disk: the switches are process-wide, so each test
+// puts them back.
+class NavMeshSurfaceStore : public NavTest {
+protected:
+  void SetUp() override {
+    NavTest::SetUp();
+    folder = std::filesystem::temp_directory_path() /
+             ("brawler-navcache-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+  }
+  void TearDown() override {
+    NavMesh::SetBuildInBackground(false);
+    NavMesh::SetCacheFolder("");
+    std::filesystem::remove_all(folder);
+    NavTest::TearDown();
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(NavMeshSurfaceStore, ABackgroundBuildLetsFramesRunAndArrivesWhole) {
+  NavMesh::SetBuildInBackground(true);
+  const int builds = NavMesh::buildCount();
+  Level();
+  Surface();
+  int frames = 0;
+  for (; frames < 3000; ++frames) {
+    Frames(1);
+    if (!NavMesh::isBuilding()) break;
+    EXPECT_FALSE(NavMesh::hasData()) << "no half-made mesh while it builds";
+    float p = NavMesh::buildProgress();
+    EXPECT_TRUE(p >= 0.0f && p <= 1.0f) << p;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(NavMesh::isBuilding()) << "still building after " << frames << " frames";
+  EXPECT_EQ(NavMesh::buildProgress(), 1.0f);
+  ASSERT_TRUE(NavMesh::hasData());
+  EXPECT_EQ(NavMesh::buildCount(), builds + 1);
+  EXPECT_GT(PathLength({-5, 0, -5}, {-5, 0, 5}), 18.0f);  // the wall was in it
+
+  // A surface that goes away while its build runs leaves nothing behind.
+  Engine::Reset();
+  NavMesh::RemoveAllNavMeshData();
+  NavMesh::ClearCache();
+  Level();
+  NavMeshSurface* gone = Surface();
+  Frames(1);
+  World::Destroy(gone->gameObject());
+  Frames(1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Frames(2);
+  EXPECT_FALSE(NavMesh::isBuilding());
+  EXPECT_FALSE(NavMesh::hasData());
+}
+
+TEST_F(NavMeshSurfaceStore, ASecondRunLoadsTheMeshFromDiskAndADamagedFileIsRebuilt) {
+  NavMesh::SetCacheFolder(folder.string());
+  Level();
+  NavMeshSurface* surface = Surface();
+  const int builds = NavMesh::buildCount();
+  ASSERT_TRUE(surface->BuildNavMesh());
+  EXPECT_EQ(NavMesh::buildCount(), builds + 1);
+  std::vector<std::filesystem::path> files;
+  for (auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u) << "one file, no temporary left";
+  const auto file = files[0];
+  const auto size = std::filesystem::file_size(file);
+
+  auto rebuild = [&] {
+    NavMesh::RemoveAllNavMeshData();
+    NavMesh::ClearCache();  // as a new run: nothing in memory
+    return surface->BuildNavMesh();
+  };
+  ASSERT_TRUE(rebuild());
+  EXPECT_EQ(NavMesh::buildCount(), builds + 1) << "read from disk, not built";
+  EXPECT_GT(PathLength({-5, 0, -5}, {-5, 0, 5}), 18.0f);
+
+  struct Damage {
+    const char* what;
+    void (*apply)(const std::filesystem::path&, uintmax_t);
+  } damages[] = {
+      {"cut short", [](const std::filesystem::path& f, uintmax_t n) { std::filesystem::resize_file(f, n / 2); }},
+      {"a byte of the mesh changed",
+       [](const std::filesystem::path& f, uintmax_t n) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekg(std::streamoff(n - 10));
+         char c = 0;
+         io.get(c);
+         io.seekp(std::streamoff(n - 10));
+         io.put(char(c ^ 0x5A));
+       }},
+      {"not a mesh file", [](const std::filesystem::path& f, uintmax_t) { std::ofstream(f, std::ios::trunc) << "hello"; }},
+      {"empty", [](const std::filesystem::path& f, uintmax_t) { std::ofstream(f, std::ios::trunc); }},
+  };
+  int expected = builds + 1;
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    d.apply(file, size);
+    LogCapture log;
+    ASSERT_TRUE(rebuild());
+    EXPECT_EQ(NavMesh::buildCount(), ++expected) << "rebuilt, not trusted";
+    EXPECT_EQ(log.Count(LogLevel::Warning, "NavMesh cache"), 1);
+    EXPECT_GT(PathLength({-5, 0, -5}, {-5, 0, 5}), 18.0f);
+    EXPECT_EQ(std::filesystem::file_size(file), size) << "written again whole";
+    ASSERT_TRUE(rebuild());
+    EXPECT_EQ(NavMesh::buildCount(), expected) << "the rewritten file is trusted";
+  }
+
+  // A folder that cannot be written: the mesh still builds, the problem is said.
+  NavMesh::SetCacheFolder("/proc/no-such-place/navcache");
+  LogCapture log;
+  ASSERT_TRUE(rebuild());
+  EXPECT_EQ(log.Count(LogLevel::Warning, "NavMesh cache: cannot write"), 1);
 }
 
 }  // namespace

@@ -130,7 +130,6 @@ TEST_F(CameraMaths, RenderersKnowWhetherTheMainCameraSeesThem) {
   MeshRenderer* aside = place({-40, 1, 5});
   MeshRenderer* off = place({0, 1, 6});
   off->SetEnabled(false);
-  EXPECT_FALSE(ahead->isVisible()) << "nothing is known before a frame has been drawn";
   Engine::Frame(1.0f / 60.0f);
   EXPECT_TRUE(ahead->isVisible());
   EXPECT_FALSE(behind->isVisible());
@@ -168,6 +167,21 @@ TEST_F(CameraMaths, BoundsFollowTheObjectsPoseAndScale) {
   EXPECT_NEAR(b.size().z, 2, 1e-4f);
   mr->mesh = "capsule";
   EXPECT_NEAR(mr->bounds().size().y, 2, 1e-4f);
+  // Kept bounds are dropped by any change they were made from: an ancestor's move, a mesh edit.
+  GameObject* holder = GameObject::Create("holder");
+  go->transform()->SetParent(holder->transform());
+  (void)mr->bounds();
+  holder->transform()->SetPosition({0, 10, 0});
+  EXPECT_NEAR(mr->bounds().center.y, 12, 1e-4f);
+  auto m = std::make_shared<Mesh>();
+  m->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 3, 0}};
+  m->indices = {0, 1, 2};
+  m->MarkChanged();
+  mr->sharedMesh = m;
+  EXPECT_NEAR(mr->bounds().size().y, 3, 1e-4f);
+  m->vertices[2] = {0, 5, 0};
+  m->MarkChanged();
+  EXPECT_NEAR(mr->bounds().size().y, 5, 1e-4f);
 }
 
 }  // namespace

@@ -237,7 +237,65 @@ TEST_F(Render, UserInterfaceDrawsOverTheSceneWithTexturesBlendingAndClipping) {
     Pixel p = AtWindow(450, 150);
     EXPECT_NEAR(p.r, 0, 2);
     EXPECT_NEAR(p.b, 255, 2);
+
+    // A marked rectangle is all that goes up again: the rest keeps the renderer's copy.
+    Texture2D big, field;
+    big.Resize(64, 64);
+    big.linearFilter = linear;
+    auto fill = [&big](uint8_t r, uint8_t g) {
+      for (size_t i = 0; i < big.pixels.size(); i += 4) big.pixels[i] = r, big.pixels[i + 1] = g, big.pixels[i + 3] = 255;
+    };
+    fill(255, 0);
+    // A distance field: inside (alpha over one half) on the left, drawn in the quad's colour.
+    field.Resize(64, 64);
+    field.distanceField = true;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) field.pixels[size_t(y * 64 + x) * 4 + 3] = uint8_t(std::clamp(128 + (32 - x) * 16, 0, 255));
+    UIDrawList::Current().Clear();
+    UIRect(700, 400, 64, 64, Color::White(), &big);
+    UIRect(900, 400, 64, 64, {0, 0, 1, 1}, &field);
+    Grab();
+    Pixel behindField = AtWindow(900 + 56, 400 + 32);
+    fill(0, 255);
+    big.MarkDirty(16, 16, 32, 32);
+    Grab();
+    Pixel in = AtWindow(700 + 32, 400 + 32), out = AtWindow(700 + 4, 400 + 4);
+    EXPECT_NEAR(in.g, 255, 2) << "inside the rectangle: new";
+    EXPECT_NEAR(out.r, 255, 2) << "outside it: not uploaded";
+    Pixel inside = AtWindow(900 + 8, 400 + 32);
+    EXPECT_NEAR(inside.b, 255, 2);
+    EXPECT_NEAR(inside.r, 0, 2);
+    EXPECT_NEAR(behindField.b, AtWindow(900 + 56, 400 + 32).b, 2) << "outside the outline: nothing drawn";
+    EXPECT_FALSE(behindField.b > 250 && behindField.r < 5 && behindField.g < 5) << "the outside is not the quad's colour";
   }
+  UIDrawList::Current().Clear();
+}
+
+// Scaled down, the scene is drawn smaller and stretched over the window; the user interface
+// stays at the window's resolution, its edges on whole pixels.
+TEST_F(Render, TheSceneDrawsAtItsScaleUnderAUserInterfaceAtFullResolution) {
+  DevScene d = BuildDevScene();
+  Run(0.1f);
+  UIDrawList::Current().Clear();
+  Grab();
+  Pixel skyFull = AtWindow(640, 10), groundFull = AtWindow(200, 690);
+  Renderer::SetRenderScale(0.5f);
+  UIRect(100, 100, 201, 101, {1, 0, 1, 1});
+  Grab();
+  EXPECT_FLOAT_EQ(Renderer::stats().renderScale, 0.5f);
+  for (auto [full, now] : {std::pair{skyFull, AtWindow(640, 10)}, std::pair{groundFull, AtWindow(200, 690)}}) {
+    EXPECT_NEAR(now.r, full.r, 12);
+    EXPECT_NEAR(now.g, full.g, 12);
+    EXPECT_NEAR(now.b, full.b, 12);
+  }
+  Pixel inside = AtWindow(100, 100), outside = AtWindow(99, 100), lastInside = AtWindow(300, 200);
+  EXPECT_EQ(inside.r, 255);
+  EXPECT_EQ(inside.g, 0);
+  EXPECT_EQ(lastInside.b, 255);
+  EXPECT_NE(outside.g, 0) << "a sharp edge: the scene right next to it";
+  Renderer::SetRenderScale(1.0f);
+  Grab();
+  EXPECT_FLOAT_EQ(Renderer::stats().renderScale, 1.0f);
   UIDrawList::Current().Clear();
 }
 

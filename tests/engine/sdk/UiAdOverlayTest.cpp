@@ -73,6 +73,32 @@ TEST_F(UiAdOverlayTest, TheConsentFormIsAnsweredByItsButtons) {
   EXPECT_FALSE(Find("AdOverlay/ConsentForm"));
 }
 
+TEST_F(UiAdOverlayTest, TheStandInPlayerClosesAdsAndAnswersTheFormWhenAskedTo) {
+  // What `--ads-autoclose 1 --consent-answer decline` installs.
+  AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>(960, AdAutoPlayer(1.0f, "decline", 0.5f)));
+  std::shared_ptr<InterstitialAd> ad;
+  InterstitialAd::Load("unit/interstitial", AdRequest{}, [&](std::shared_ptr<InterstitialAd> a, std::optional<AdError>) { ad = a; });
+  Frames(1);
+  ASSERT_TRUE(ad);
+  ad->Show();
+  Frames(5);  // 0.5 s of the ad on screen
+  EXPECT_TRUE(AdNetwork::fullScreenShowing());
+  Frames(7);
+  EXPECT_FALSE(AdNetwork::fullScreenShowing()) << "closed a second after its close button showed";
+
+  AdNetwork::settings().consent.region = "EEA";
+  ConsentInformation::Update({}, nullptr);
+  Frames(1);
+  std::shared_ptr<ConsentForm> form;
+  ConsentForm::Load([&](std::shared_ptr<ConsentForm> f, std::optional<FormError>) { form = f; });
+  Frames(1);
+  ASSERT_TRUE(form);
+  form->Show(nullptr);
+  Frames(8);
+  EXPECT_FALSE(AdNetwork::consentFormShowing());
+  EXPECT_EQ(ConsentInformation::storedAnswer(), "decline");
+}
+
 TEST_F(UiAdOverlayTest, BannersAreBoxesAtTheirPositionsWhileVisible) {
   auto top = BannerView::Create("unit/banner", AdSize::AnchoredAdaptive(AdSize::FullWidth), AdPosition::Top);
   auto mrec = BannerView::Create("unit/mrec", AdSize::MediumRectangle(), AdPosition::BottomLeft);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
@@ -199,6 +200,49 @@ TEST_F(TextLayoutTest, ARunawayStringIsCutAtACharacterAndLaysOutNoMoreThanTheLim
   text->text = "short";
   EXPECT_EQ(text->drawnText(), "short");
   engine::Engine::Reset();
+}
+
+// One distance-field bake serves every size: new sizes add nothing to the atlas, a new glyph adds
+// only its own rectangle, and a code point the font lacks shows as its '?'.
+TEST_F(TextLayoutTest, GlyphsAreBakedOnceForEverySizeAndAddedOneByOne) {
+  auto fresh = std::make_shared<Font>();
+  std::string error;
+  ASSERT_TRUE(fresh->LoadFromFile(font->file, error)) << error;
+  TextGenerationSettings s = Settings(Rect(0, 0, 2000, 400), 10);
+  s.font = fresh.get();
+  TextGenerator g;
+  g.Populate("Hello", s);
+  size_t baked = fresh->bakedGlyphs();
+  uint32_t version = fresh->atlas()->version, generation = fresh->atlasGeneration();
+  EXPECT_EQ(baked, 4u) << "H, e, l, o";
+  float width10 = g.contentWidth();
+  for (int size = 11; size <= 120; size += 3) {
+    s.fontSize = size;
+    g.Populate("Hello", s);
+    EXPECT_NEAR(g.contentWidth(), width10 * float(size) / 10.0f, width10 * float(size) / 10.0f * 0.02f) << size;
+  }
+  EXPECT_EQ(fresh->bakedGlyphs(), baked);
+  EXPECT_EQ(fresh->atlas()->version, version) << "no pixel changed for a new size";
+  EXPECT_EQ(fresh->atlasGeneration(), generation);
+
+  const Texture2D& atlas = *fresh->atlas();
+  atlas.ClearDirty();  // as the renderer does once it has the pixels
+  g.Populate("HelloW", s);
+  EXPECT_EQ(fresh->bakedGlyphs(), baked + 1);
+  ASSERT_TRUE(atlas.HasDirtyRect());
+  EXPECT_EQ(atlas.dirtySince, version) << "the renderer's copy is one rectangle behind";
+  int w = atlas.dirtyX1 - atlas.dirtyX0, h = atlas.dirtyY1 - atlas.dirtyY0;
+  EXPECT_LT(w * h, 80 * 80) << "only the new glyph's rectangle";
+  int inside = 0;
+  for (int y = atlas.dirtyY0; y < atlas.dirtyY1; ++y)
+    for (int x = atlas.dirtyX0; x < atlas.dirtyX1; ++x) inside += atlas.pixels[(size_t(y) * size_t(atlas.width) + size_t(x)) * 4 + 3] > 128;
+  EXPECT_GT(inside, 50) << "the W's inside is in the rectangle";
+
+  Font::Glyph missing, question;
+  ASSERT_TRUE(fresh->GetGlyph(0x4E00, 30, missing));  // a CJK ideograph: not in DejaVu Sans
+  ASSERT_TRUE(fresh->GetGlyph('?', 30, question));
+  EXPECT_EQ(missing.uv0, question.uv0);
+  EXPECT_EQ(missing.advance, question.advance);
 }
 
 }  // namespace

@@ -108,6 +108,11 @@ TEST_F(TouchControlsTest, AFloatingStickCentresWhereTheThumbLands) {
   Frame();
   ExpectNear(Move(), {0, -0.7f}, "the first thumb still steers");
   ExpectNear(RingCentre(), {600, 500}, "the ring stays");
+  stick->followPastRim = true;
+  Touch(0, TouchPhase::Moved, At(600, 300));  // 200 below where it landed: past the rim
+  Frame();
+  ExpectNear(RingCentre(), {600, 400}, "the ring follows, the thumb on its rim");
+  ExpectNear(Move(), {0, -1}, "a full push");
   Touch(1, TouchPhase::Ended, At(250, 200));
   Touch(0, TouchPhase::Ended, At(600, 430));
   Frame();

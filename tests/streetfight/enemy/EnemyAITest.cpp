@@ -347,5 +347,45 @@ TEST_F(Enemies, RandomNames) {
   EXPECT_TRUE(log.Contains("no list of names was found, please create 'EnemyNames.txt'"));
 }
 
+
+// A box of `size` centred at `centre`, on `layer`: a wall, a crate.
+GameObject* Box(Vector3 centre, Vector3 size, int layer) {
+  GameObject* go = GameObject::Create("Box");
+  go->layer = layer;
+  go->transform()->SetPosition(centre);
+  go->AddComponent<BoxCollider>()->SetSize(size);
+  return go;
+}
+
+TEST_F(Enemies, AKnockedDownEnemyThatComesDownOnACrateLandsThere) {
+  // A crate is no ground to an enemy: waiting for the ground left it in the air, unhittable.
+  MakeGround();
+  Box({-4.5f, 0.4f, 0.0f}, {4.0f, 0.8f, 3.0f}, kDestroyableLayer);
+  MakePlayer({0.0f, 0, 0});
+  EnemyAI* enemy = MakeEnemy({-1.2f, 0, 0});
+  enemy->attackInterval = 100;
+  Frames(2);
+  DamageObject knock = PlayerHit(2);
+  knock.knockDown = true;
+  enemy->Hit(knock);
+  RunFor(4.0f);
+  EXPECT_TRUE(Fired(enemy, "KnockDown_End"));
+  EXPECT_NE(enemy->enemyState, UNITSTATE::KNOCKDOWN);
+  EXPECT_GT(enemy->transform()->position().y, 0.7f) << "lying on the crate";
+}
+
+TEST_F(Enemies, AnEnemyWhoseDepthLiesBeyondTheBackWallWalksAlongIt) {
+  MakeGround();
+  Box({0.0f, 2.0f, -3.0f}, {200.0f, 5.0f, 1.0f}, kGroundLayer);  // the back wall, face at z -2.5
+  MakePlayer({-4.0f, 0, -1.9f});
+  EnemyAI* enemy = MakeEnemy({0.0f, 0, -2.19f});
+  enemy->attackInterval = 100;
+  enemy->enemyTactic = ENEMYTACTIC::ENGAGE;
+  Frames(2);
+  enemy->ZSpread = 1.0f;  // keeps further back than the player: inside the wall
+  RunFor(3.0f);
+  EXPECT_LT(enemy->transform()->position().x, -2.0f) << "came along the wall to the player";
+}
+
 }  // namespace
 }  // namespace street_test

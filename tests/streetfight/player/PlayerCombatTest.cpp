@@ -2,6 +2,12 @@
 #include "streetfight/EnemyAI.h"
 #include "streetfight/EnemyManager.h"
 
+#include <vector>
+
+#include "engine/platform/Haptics.h"
+#include "engine/prefs/GameOptions.h"
+#include "engine/prefs/Prefs.h"
+
 using namespace engine;
 
 namespace {
@@ -177,6 +183,46 @@ TEST_F(Combat, QuickHitsCountOnceAndTheThirdQuickHitKnocksDown) {
   EXPECT_EQ(St(), UNITSTATE::IDLE);
 }
 
+// The pulses the player feels go through the platform's vibration call, and only while the
+// vibration option is on.
+TEST_F(Combat, AHitTakenAndAKnockDownPulseTheVibrationWhenItIsOn) {
+  struct Felt {
+    float strength, seconds;
+  };
+  std::vector<Felt> felt;
+  Haptics::SetDevice([&](float strength, float seconds) { felt.push_back({strength, seconds}); });
+  Prefs::DeleteAll();
+  auto expectFelt = [&](HapticPulse pulse, size_t at) {
+    ASSERT_GT(felt.size(), at);
+    EXPECT_FLOAT_EQ(felt[at].strength, Haptics::ShapeOf(pulse).strength);
+    EXPECT_FLOAT_EQ(felt[at].seconds, Haptics::ShapeOf(pulse).seconds);
+  };
+  Step(0.3f);
+  combat->Hit(EnemyHit(-1.0f));
+  ASSERT_EQ(felt.size(), 1u);
+  expectFelt(HapticPulse::HitTaken, 0);
+  Step(1.0f);
+  combat->Hit(EnemyHit(-1.0f));
+  Step(1.0f);
+  combat->Hit(EnemyHit(-1.0f));  // the third: knocked down
+  ASSERT_EQ(St(), UNITSTATE::KNOCKDOWN);
+  ASSERT_EQ(felt.size(), 4u) << "the hit, then the knock-down";
+  expectFelt(HapticPulse::KnockDown, 3);
+  EXPECT_GT(Haptics::ShapeOf(HapticPulse::KnockDown).strength, Haptics::ShapeOf(HapticPulse::HitTaken).strength);
+
+  PlayerOptions o = GameOptions::Get();
+  o.vibration = false;
+  GameOptions::Set(o);
+  int frames = 0;
+  while (St() != UNITSTATE::IDLE && frames++ < 400) Step(0.02f);
+  Step(1.0f);
+  combat->Hit(EnemyHit(-1.0f));
+  EXPECT_EQ(St(), UNITSTATE::HIT);
+  EXPECT_EQ(felt.size(), 4u) << "vibration off: nothing";
+  Haptics::SetDevice(nullptr);
+  Prefs::DeleteAll();
+}
+
 TEST_F(Combat, SlowHitsNeverKnockDown) {
   for (int i = 0; i < 3; ++i) {
     Step(2.5f);
@@ -257,3 +303,41 @@ TEST_F(Combat, DeathStopsEverythingOnce) {
 
 }  // namespace
 REGISTER_COMPONENT(StageEnemy)
+
+namespace {
+
+// A wide crate under the player: no ground to the street tests, so nothing there said "landed".
+class OnACrate : public Combat {
+protected:
+  void SetUp() override {
+    Combat::SetUp();
+    auto* crate = engine::GameObject::Create("Crate");
+    crate->layer = kDestroyable;
+    crate->transform()->SetPosition({0, 0.4f, 0});
+    crate->AddComponent<engine::BoxCollider>()->SetSize({16, 0.8f, 4});
+    player->transform()->SetPosition({0, 0.85f, 0});
+    engine::Physics::SyncTransforms();
+    Settle();
+  }
+  // Steps until the state is none of `states` (at most `seconds`).
+  void StepWhile(std::initializer_list<UNITSTATE> states, float seconds) {
+    for (float t = 0; t < seconds && std::find(states.begin(), states.end(), St()) != states.end(); t += 0.02f)
+      Step(0.02f);
+  }
+};
+
+TEST_F(OnACrate, AKnockDownComesDownOnIt) {
+  combat->KnockDownSequence(EnemyHit(1.0f).inflictor.get());
+  StepWhile({UNITSTATE::KNOCKDOWN}, 4.0f);
+  EXPECT_NE(St(), UNITSTATE::KNOCKDOWN) << "the knock-down ended on the crate";
+  EXPECT_GT(player->transform()->position().y, 0.7f);
+}
+
+TEST_F(Combat, AJumpKickBegunWithoutAJumpEndsOnTheGround) {
+  state->SetState(UNITSTATE::JUMPKICK);  // as after a stumble off the ground
+  Direction(1);                           // the stick still pushed
+  Step(0.1f);
+  EXPECT_NE(St(), UNITSTATE::JUMPKICK) << "a jump kick on the ground leaves the fighter unable to fight";
+}
+
+}  // namespace
