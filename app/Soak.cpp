@@ -219,7 +219,12 @@ int RunSoak(const SoakSettings& s, const std::function<void()>& afterFrame) {
       break;
     }
     // A frozen game (time scale left at 0, a pause nobody lifts) is as stuck as a loading screen.
-    if (Time::timeD > lastGameTime) {
+    // While a full-screen ad holds the application paused the player is meant to wait for it
+    // (its own checks cover it), so neither clock below runs then.
+    if (Application::isPaused()) {
+      stillFrames = 0;
+      if (loadingSince >= 0) loadingSince = Time::unscaledTimeD;
+    } else if (Time::timeD > lastGameTime) {
       lastGameTime = Time::timeD;
       stillFrames = 0;
     } else if (++stillFrames > 60 * 60) {
