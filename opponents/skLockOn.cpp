@@ -89,6 +89,10 @@ void skLockOn::Update() {
     const int rate = findTargetRate < 1 ? 1 : findTargetRate;
     if (Time::frameCount % rate == 0) manager->FindTarget();
     if (!manager->AutoLockOn() && lockOnInput.useInput && lockOnInput.GetButtonDown()) manager->ChangeLockOnTarget();
+    // Read every frame, so the edges of a d-pad held across a lock are seen once.
+    const bool left = nextTargetLeftInput.useInput && nextTargetLeftInput.GetButtonDown();
+    const bool right = nextTargetRightInput.useInput && nextTargetRightInput.GetButtonDown();
+    if (!manager->AutoLockOn() && left != right) manager->ChangeLockOnTargetToSide(left ? -1 : 1);
     manager->UpdateIndicators();
   } else if (manager->IsOnAction()) {
     manager->SetIsOnAction(false);
