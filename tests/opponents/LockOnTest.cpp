@@ -224,6 +224,7 @@ TEST_F(AttackButton, WithNoTargetAPressStrikesAtOnce) {
   Arena(0);
   Press();
   EXPECT_FALSE(button->startRun);
+  Frame();  // struck in the character input's update, where a weak-attack button would be read
   EXPECT_TRUE(Struck());
 }
 

@@ -74,6 +74,9 @@ def main(content):
             {"type": "skMeleeCombatInput"},
             melee.manager(12, ["Enemy"]),
             {"type": "CustomPlayerManager"},
+            # lock-on: the LOCK touch button, middle mouse or the left trigger; swipes, Z/X or the d-pad move it
+            {"type": "skLockOnMelee", "lockOnInput": {"keyboard": "Mouse2", "joystick": "LT", "joystickAxis": True,
+                                                      "mobile": "LockOn"}},
         ],
         "children": skeleton,
     }
