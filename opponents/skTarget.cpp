@@ -49,6 +49,8 @@ void skTarget::TakeIndicator() {
   indicator = manager->AcquireIndicator(indicatorTemplate);
   if (skIndicator* w = indicator.get()) {
     w->gameObject()->SetActive(false);
+    // Named after its character, so the inspector and traces can tell the widgets apart.
+    w->gameObject()->name = Character()->name + "_Indicator";
     if (!targetName.empty()) w->SetName(targetName);
   }
 }

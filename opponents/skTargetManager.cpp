@@ -273,6 +273,7 @@ void skTargetManager::FindTarget() {
   }
 
   current = currentTarget.get();
+  NoteCurrentTarget();
   if (current) current->SetDistance(minDisplayDistance);
   if (GameManager* gm = GameManager::Instance) {
     gm->TargetedEnemy = current ? current->Character() : nullptr;
@@ -313,8 +314,19 @@ skTarget* skTargetManager::ChangeLockOnTarget() {
   return chosen;
 }
 
+void skTargetManager::NoteCurrentTarget() {
+  skTarget* t = currentTarget.get();
+  GameObject* character = t ? t->Character() : nullptr;
+  if (!character) {
+    if (!currentTargetName.empty()) currentTargetName.clear();
+  } else if (currentTargetName != character->name) {
+    currentTargetName = character->name;
+  }
+}
+
 void skTargetManager::Lock(skTarget* chosen) {
   currentTarget = chosen;
+  NoteCurrentTarget();
   chosen->isLocked = true;
   chosen->SetDistance(minDisplayDistance);
   if (GameManager* gm = GameManager::Instance) {

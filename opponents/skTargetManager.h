@@ -43,9 +43,12 @@ public:
   std::string defaultIndicatorTemplate;
   /// Fraction of the screen's smaller side kept free between an off-screen arrow and the edge.
   float offScreenBorder = 0.075f;
+  /// The current target's character by name ("" for none), for the inspector and traces;
+  /// written by the registry when the target changes.
+  std::string currentTargetName;
   FIELDS(autoLockOn, useSortByDistance, forceObscuredMode, backFacingAngle, angleThreshold, maxDistance,
          maxHorizontalTargetAngle, minDisplayDistance, debugMode, isOnAction, indicatorContainer, mainCamera,
-         defaultIndicatorTemplate, offScreenBorder)
+         defaultIndicatorTemplate, offScreenBorder, currentTargetName)
 
   // ---- lists (references only) ----
   std::vector<engine::Ref<skTarget>> enemyList;           ///< registered enemies, in registration order
@@ -138,6 +141,7 @@ private:
   void TakeView(engine::Camera* camera);
   engine::Vector3 Project(const engine::Vector3& world) const;
   void Lock(skTarget* chosen);
+  void NoteCurrentTarget();
   struct PooledIndicator {
     std::string path;
     engine::Ref<skIndicator> widget;
