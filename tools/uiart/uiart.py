@@ -128,10 +128,10 @@ def segment_sd(x, y, ax, ay, bx, by):
 
 
 def polygon_sd(x, y, pts):
-    """Signed distance to a convex polygon given counter-clockwise (negative inside)."""
+    """Signed distance to a convex polygon, its corners in either turning order (negative inside)."""
     d = min(segment_sd(x, y, *pts[i], *pts[(i + 1) % len(pts)]) for i in range(len(pts)))
-    inside = all((bx - ax) * (y - ay) - (by - ay) * (x - ax) >= 0
-                 for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]))
+    sides = [(bx - ax) * (y - ay) - (by - ay) * (x - ax) for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1])]
+    inside = all(c >= 0 for c in sides) or all(c <= 0 for c in sides)
     return -d if inside else d
 
 
