@@ -30,7 +30,8 @@ skTargetManager* skLockOn::Manager() const {
 void skLockOn::SetUseIndicator(bool value) {
   if (value == useIndicator) return;
   useIndicator = value;
-  if (skTargetManager* m = Manager()) m->UseIndicator = value;
+  // Also hides or shows the widgets, so none stays frozen on screen while the indicators are off.
+  if (skTargetManager* m = Manager()) m->SetIndicatorVisible(value);
 }
 
 bool skLockOn::HasTarget() const {

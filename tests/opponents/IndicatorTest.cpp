@@ -243,7 +243,7 @@ TEST_F(Indicators, TheSelectedGroupOnlyShrinksWithDistance) {
   EXPECT_LT(k, 1.0f);
 }
 
-TEST_F(Indicators, APassWithoutACameraHidesThemOnlyUntilACameraComes) {
+TEST_F(Indicators, APassWithoutACameraHidesThemOnlyUntilACameraComesAndTheLockOnSwitchesThem) {
   skTarget* a = Enemy("A", 0, 6);
   Frames(3);
   ASSERT_EQ(Shown(a), int(Kind::Selected));
@@ -256,6 +256,15 @@ TEST_F(Indicators, APassWithoutACameraHidesThemOnlyUntilACameraComes) {
   cam->transform()->SetPosition({0, 1.6f, -3});
   cam->AddComponent<Camera>();
   Frames(3);
+  EXPECT_TRUE(container->activeSelf());
+  EXPECT_EQ(Shown(a), int(Kind::Selected));
+
+  // Indicators switched off on the lock-on: none stays on screen; on again, they come back.
+  lockOn->SetUseIndicator(false);
+  Frame();
+  EXPECT_FALSE(container->activeSelf());
+  lockOn->SetUseIndicator(true);
+  Frames(2);
   EXPECT_TRUE(container->activeSelf());
   EXPECT_EQ(Shown(a), int(Kind::Selected));
 }
