@@ -35,11 +35,11 @@ VARIANTS = {
                      accent=[0.95, 0.75, 0.15]),
     "Runner": dict(health=60, damage=10, sight=9, run=3.8, shirt=[0.1, 0.55, 0.55], trousers=[0.2, 0.2, 0.22],
                    accent=[0.95, 0.95, 0.95]),
-    "Bruiser": dict(health=80, damage=12, sight=10, run=3.4, shirt=[0.28, 0.46, 0.26], trousers=[0.3, 0.26, 0.2],
+    "Bruiser": dict(health=70, damage=10, sight=10, run=3.4, shirt=[0.28, 0.46, 0.26], trousers=[0.3, 0.26, 0.2],
                     accent=[0.9, 0.9, 0.9]),
-    "Fighter": dict(health=80, damage=12, sight=10, run=3.6, shirt=[0.45, 0.2, 0.5], trousers=[0.18, 0.16, 0.2],
+    "Fighter": dict(health=60, damage=10, sight=10, run=3.6, shirt=[0.45, 0.2, 0.5], trousers=[0.18, 0.16, 0.2],
                     accent=[0.95, 0.8, 0.2]),
-    "Captain": dict(health=140, damage=15, sight=11, run=3.4, shirt=[0.12, 0.12, 0.14], trousers=[0.12, 0.12, 0.14],
+    "Captain": dict(health=100, damage=12, sight=11, run=3.4, shirt=[0.12, 0.12, 0.14], trousers=[0.12, 0.12, 0.14],
                     accent=[0.85, 0.1, 0.1]),
 }
 SHIRT_MESHES = ["Graphics/Hips/Spine/Mesh", "Graphics/Hips/Spine/Chest/Mesh"]
@@ -182,8 +182,8 @@ def rooftop():
              block("FarBlockEast", 14, 28, -10, 40, 4, [0.38, 0.42, 0.46], base=STREET_Y)]
     # one on the near roof; the others cross the bridge, one after the other
     objs += enemy("Runner1", "Runner", [[1, 0, 10], [1, 0, 3]], pause=[0.5, 2])
-    objs += enemy("Runner2", "Runner", [[-1, 0.3, 22], [0, 0, 8]], pause=[6, 2])
-    objs += enemy("Runner3", "Runner", [[0, 0.3, 26], [0, 0, 9]], pause=[12, 2])
+    objs += enemy("Runner2", "Runner", [[-1, 0.3, 22], [0, 0, 5]], pause=[6, 2])
+    objs += enemy("Runner3", "Runner", [[0, 0.3, 26], [0, 0, 4]], pause=[12, 2])
     navigate(objs, ["Roof"], {})
     return {"name": "Arena2", "children": objs}
 
@@ -253,11 +253,11 @@ def arena():
     for i, (x, z, h) in enumerate([(-7, 6, 3.5), (7, 6, 2.2), (-8, 17, 1.4), (8, 18, 3.5), (0, 25, 2.8)]):
         objs += round_shape("Column%d" % i, "cylinder", [x, h / 2, z], [1.2, h, 1.2], STONEWORK)
     objs.append(block("Dais", -3, 3, 28, 31, 0.4, STONEWORK))
-    # the first two come one behind the other; the third follows; the captain steps down off the
+    # the fighters come one after another, each as the one before tires; the captain steps off the
     # dais last
     objs += enemy("Fighter1", "Fighter", [[-1, 0, 10], [-1, 0, 3]], pause=[0.5, 2])
-    objs += enemy("Fighter2", "Fighter", [[1, 0, 13], [0, 0, 4]], pause=[2, 2])
-    objs += enemy("Fighter3", "Fighter", [[-2, 0, 20], [0, 0, 5]], pause=[13, 2])
+    objs += enemy("Fighter2", "Fighter", [[1, 0, 13], [0, 0, 4]], pause=[6, 2])
+    objs += enemy("Fighter3", "Fighter", [[-2, 0, 20], [0, 0, 5]], pause=[12, 2])
     objs += enemy("Captain", "Captain", [[0, 0.4, 29.5], [0, 0, 6]], pause=[24, 2])
     navigate(objs, ["Ground", "Dais"], {})
     return {"name": "Arena4", "children": objs}
