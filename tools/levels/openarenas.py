@@ -178,8 +178,10 @@ def rooftop():
              block("AccessHut", 1, 5, 29, 33, 2.8, PARAPET, base=0.3)]
     objs += round_shape("WaterTank", "cylinder", [-5.5, 2.3, 31], [3, 4, 3], [0.55, 0.36, 0.25])
     # the buildings across the street, for something to look at
-    objs += [block("FarBlockWest", -30, -16, -10, 40, 8, [0.44, 0.36, 0.34], base=STREET_Y),
-             block("FarBlockEast", 14, 28, -10, 40, 4, [0.38, 0.42, 0.46], base=STREET_Y)]
+    # lower roofs across the street to look down on, and a tower block beyond the far roof
+    objs += [block("FarBlockWest", -30, -16, -10, 40, -5, [0.6, 0.48, 0.42], base=STREET_Y),
+             block("FarBlockEast", 14, 28, -10, 40, -8, [0.52, 0.58, 0.64], base=STREET_Y),
+             block("Tower", -12, 4, 48, 58, 16, [0.7, 0.66, 0.6], base=STREET_Y)]
     # one on the near roof; the others cross the bridge, one after the other
     objs += enemy("Runner1", "Runner", [[1, 0, 10], [1, 0, 3]], pause=[0.5, 2])
     objs += enemy("Runner2", "Runner", [[-1, 0.3, 22], [0, 0, 5]], pause=[6, 2])
