@@ -215,7 +215,8 @@ def warehouse():
              block("CrateStackEast", 2.8, 4.4, 6, 7.5, 1.2, CRATE)]
     # the mezzanine at the back, 1.6 m up; its guards jump down over the links
     objs += [block("MezzanineFloor", -14, 14, 24, 33, MEZZ_Y, STEEL),
-             block("MezzRailWest", -14, -6, 24, 24.2, MEZZ_Y + 1.0, STEEL, base=MEZZ_Y),
+             block("MezzRailWest", -9.3, -6, 24, 24.2, MEZZ_Y + 1.0, STEEL, base=MEZZ_Y),  # open at the ramp's top
+             block("MezzRailCorner", -14, -12.7, 24, 24.2, MEZZ_Y + 1.0, STEEL, base=MEZZ_Y),
              block("MezzRailEast", 6, 14, 24, 24.2, MEZZ_Y + 1.0, STEEL, base=MEZZ_Y),
              block("MezzCrates", 8, 11, 28, 31, MEZZ_Y + 1.4, CRATE, base=MEZZ_Y)]
     # jumps down from the open middle of the mezzanine edge (and a ramp up for whoever follows)
