@@ -8,15 +8,18 @@
                fall to the street is the end of the run. Three runners.
   3 Warehouse  racks in rows make narrow aisles; a mezzanine at the back whose guards jump down
                to the floor over the navigation links. Three bruisers.
-  4 Arena      the final ring: a first group in front, a second group with their captain behind.
+  4 Arena      the final ring of broken columns: three fighters, one after another, then their
+               captain off the dais. Once it is merged in, the brute joins them.
 
 Each level's root is the player's start pose (the player looks along the level's +Z). Every level
 is made of plain boxes (and a few round shapes for looks); the floors are navigation floor, every
 other solid an obstacle; one navigation surface per level, built when the level is switched on
 and kept in the navigation cache after that.
 
-Enemies are the grunt prefab with a variant's tuning and colours laid over it (see VARIANTS): the
-curve runs from the yard's grunt (60 health, 10 a punch, sees 6 m) to the captain (140, 15, 11 m).
+Enemies are the grunt prefab with a variant's tuning and colours laid over it (see VARIANTS). The
+curve runs from the yard's two grunts (60 health, 10 a punch, see 6 m, run 3.2 m/s) through more
+enemies per level that see further and run faster to the ring's fighters and their captain (100
+health, 12 a punch, sees 11 m).
 """
 import json
 import math
@@ -97,7 +100,7 @@ def round_shape(name, mesh, center, size, colour, collider=True, fill=0.8):
     return [look, solid]
 
 
-def navigate(objs, floors, surface):
+def navigate(objs, floors):
     """Floors (by name prefix) are walked on; every other solid blocks. Adds the level's surface."""
     for o in objs:
         comps = o.get("components", [])
@@ -105,7 +108,7 @@ def navigate(objs, floors, surface):
             continue
         walk = any(o["name"].startswith(f) for f in floors)
         comps.append({"type": "NavMeshSource"} if walk else {"type": "NavMeshSource", "walkable": False})
-    objs.append({"name": "NavMesh", "components": [dict({"type": "NavMeshSurface", "agentRadius": 0.3}, **surface)]})
+    objs.append({"name": "NavMesh", "components": [{"type": "NavMeshSurface", "agentRadius": 0.3}]})
 
 
 def link(name, start, end, width=1.0, both=False):
@@ -144,7 +147,7 @@ def courtyard():
     # one comes out from behind the low wall, the other from the fountain when the first is down
     objs += enemy("Scrapper1", "Scrapper", [[-1, 0, 11], [-1, 0, 4]], pause=[0.5, 2])
     objs += enemy("Scrapper2", "Scrapper", [[4, 0, 25], [2, 0, 6]], pause=[8, 2])
-    navigate(objs, ["Ground"], {})
+    navigate(objs, ["Ground"])
     return {"name": "Arena1", "children": objs}
 
 
@@ -186,7 +189,7 @@ def rooftop():
     objs += enemy("Runner1", "Runner", [[1, 0, 10], [1, 0, 3]], pause=[0.5, 2])
     objs += enemy("Runner2", "Runner", [[-1, 0.3, 22], [0, 0, 5]], pause=[6, 2])
     objs += enemy("Runner3", "Runner", [[0, 0.3, 26], [0, 0, 4]], pause=[12, 2])
-    navigate(objs, ["Roof"], {})
+    navigate(objs, ["Roof"])
     return {"name": "Arena2", "children": objs}
 
 
@@ -227,7 +230,7 @@ def warehouse():
     objs += enemy("Bruiser1", "Bruiser", [[0, 0, 8], [0, 0, 2]], pause=[0.5, 2])
     objs += enemy("Bruiser2", "Bruiser", [[-3, MEZZ_Y, 28], [0, 0, 9]], pause=[7, 3])
     objs += enemy("Bruiser3", "Bruiser", [[3, MEZZ_Y, 28], [0, 0, 9]], pause=[16, 3])
-    navigate(objs, ["Floor", "Mezzanine"], {})
+    navigate(objs, ["Floor", "Mezzanine"])
     return {"name": "Arena3", "children": objs}
 
 
@@ -262,7 +265,7 @@ def arena():
     objs += enemy("Fighter2", "Fighter", [[1, 0, 13], [0, 0, 4]], pause=[6, 2])
     objs += enemy("Fighter3", "Fighter", [[-2, 0, 20], [0, 0, 5]], pause=[12, 2])
     objs += enemy("Captain", "Captain", [[0, 0.4, 29.5], [0, 0, 6]], pause=[24, 2])
-    navigate(objs, ["Ground", "Dais"], {})
+    navigate(objs, ["Ground", "Dais"])
     return {"name": "Arena4", "children": objs}
 
 
