@@ -209,7 +209,11 @@ def warehouse():
     objs += [block("WallWest", -15, -14, -6, 34, 6, SHEET), block("WallEast", 14, 15, -6, 34, 6, SHEET),
              block("WallBack", -15, 15, 33, 34, 6, SHEET), block("WallFrontWest", -15, -2.5, -6, -5, 6, SHEET),
              block("WallFrontEast", 2.5, 15, -6, -5, 6, SHEET)]
-    # three rows of racks along +Z, 2 m aisles between them; crates on the shelves and floor
+    # the roof's steel trusses (open between them, so the daylight falls through in stripes)
+    for i, z in enumerate(range(-4, 34, 4)):
+        objs.append(box("Truss%d" % i, [0, 6.3, z], [30, 0.5, 0.6], STEEL, collider=False))
+    objs.append(box("RoofBeam", [0, 6.7, 14], [0.6, 0.4, 40], STEEL, collider=False))
+    # rows of racks along +Z, 2 m aisles between them; crates on the shelves and floor
     for i, x in enumerate([-8.2, -5, -1.8, 1.8, 5, 8.2]):
         objs.append(block("Rack%d" % i, x - 0.6, x + 0.6, 3, 17, 3.2, RACK))
         for j, z in enumerate([5, 9, 13]):
