@@ -6,13 +6,42 @@
 #include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventInterfaces.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
+
+/// Back (Escape, pad B) on the overlay: on a full-screen ad it is the close (or skip) button, as
+/// a phone's back does; on the consent form it does nothing (the form wants an answer) but
+/// stays with the form instead of reaching the game under it.
+class AdOverlayBack : public Behaviour, public ICancelHandler {
+  COMPONENT(AdOverlayBack, Behaviour)
+public:
+  void (*back)() = nullptr;
+  void OnCancel(BaseEventData& e) override {
+    if (back) back();
+    e.Use();
+  }
+};
+REGISTER_COMPONENT(AdOverlayBack)
+
 namespace {
+
+// Pad and key focus among a few buttons only: `links` are (from, up, down, left, right).
+void Link(GameObject* from, GameObject* up, GameObject* down, GameObject* left, GameObject* right) {
+  auto* s = from ? from->GetComponent<Selectable>() : nullptr;
+  if (!s) return;
+  auto sel = [](GameObject* go) { return Ref<Selectable>(go ? go->GetComponent<Selectable>() : nullptr); };
+  s->navigation.mode = NavigationMode::Explicit;
+  s->navigation.selectOnUp = sel(up);
+  s->navigation.selectOnDown = sel(down);
+  s->navigation.selectOnLeft = sel(left);
+  s->navigation.selectOnRight = sel(right);
+}
 
 
 GameObject* Box(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
@@ -94,6 +123,7 @@ void UiAdOverlay::Build() {
   // The full-screen ad.
   GameObject* fs = Stretch("FullScreen", root);
   Fill(fs, Color(0.05f, 0.06f, 0.09f, 1.0f));  // opaque: nothing of the game or a banner shows through; takes every tap
+  fs->AddComponent<AdOverlayBack>()->back = &AdNetwork::TapClose;
   GameObject* ad = Box("Ad", fs, Vector2(0.5f), Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, 40.0f), Vector2(1100.0f, 620.0f));
   Fill(ad, Color(0.16f, 0.42f, 0.78f, 1.0f));
   ad->AddComponent<Button>()->onClick.AddListener([] { AdNetwork::TapAd(); });
@@ -106,6 +136,7 @@ void UiAdOverlay::Build() {
                            Vector2(260.0f, 100.0f), "Skip", Color(0.3f, 0.3f, 0.3f, 0.9f), &AdNetwork::TapClose);
   fs->SetActive(false);
   fullScreen_ = fs;
+  adButton_ = ad;
 
   // The consent form.
   GameObject* form = Stretch("ConsentForm", root);
@@ -117,12 +148,16 @@ void UiAdOverlay::Build() {
   formMessage_ = Label(card, "Message", "", 40, Color(0.2f, 0.2f, 0.2f, 1.0f), TextAnchor::MiddleCenter);
   formMessage_->rectTransform()->SetOffsetMin(Vector2(80.0f, 160.0f));
   formMessage_->rectTransform()->SetOffsetMax(Vector2(-80.0f, -160.0f));
-  MakeButton("Accept", form, Vector2(0.5f), Vector2(0.5f), Vector2(240.0f, -260.0f), Vector2(400.0f, 120.0f), "Accept",
+  form->AddComponent<AdOverlayBack>();
+  GameObject* accept = MakeButton("Accept", form, Vector2(0.5f), Vector2(0.5f), Vector2(240.0f, -260.0f), Vector2(400.0f, 120.0f), "Accept",
              Color(0.15f, 0.55f, 0.25f, 1.0f), [] { AdNetwork::TapConsent(true); });
-  MakeButton("Decline", form, Vector2(0.5f), Vector2(0.5f), Vector2(-240.0f, -260.0f), Vector2(400.0f, 120.0f),
+  GameObject* decline = MakeButton("Decline", form, Vector2(0.5f), Vector2(0.5f), Vector2(-240.0f, -260.0f), Vector2(400.0f, 120.0f),
              "Decline", Color(0.45f, 0.45f, 0.45f, 1.0f), [] { AdNetwork::TapConsent(false); });
+  Link(decline, nullptr, nullptr, nullptr, accept);
+  Link(accept, nullptr, nullptr, decline, nullptr);
   form->SetActive(false);
   form_ = form;
+  decline_ = decline;
   World::DontDestroyOnLoad(root);  // the overlay outlives every scene
 }
 
@@ -134,14 +169,49 @@ void UiAdOverlay::Show(const FullScreenAdState& ad) {
     else
       c->text = "";
   }
-  if (GameObject* b = closeButton_.get()) b->SetActive(ad.closeVisible);
-  if (GameObject* b = skipButton_.get()) b->SetActive(ad.skipVisible);
+  GameObject* close = closeButton_.get();
+  GameObject* skip = skipButton_.get();
+  if (close) close->SetActive(ad.closeVisible);
+  if (skip) skip->SetActive(ad.skipVisible);
+  // The pad moves between the ad and the way out that shows (close top right, skip bottom right).
+  GameObject* out = ad.closeVisible ? close : ad.skipVisible ? skip : nullptr;
+  GameObject* adButton = adButton_.get();
+  Link(adButton, out == close ? out : nullptr, out == skip ? out : nullptr, nullptr, out);
+  Link(close, nullptr, adButton, adButton, nullptr);
+  Link(skip, adButton, nullptr, adButton, nullptr);
+  // The focus starts on the way out as soon as there is one (never on the ad: a confirm there
+  // would count a click); until then it rests on the ad's panel, so it cannot reach the game.
+  EventSystem& es = EventSystem::current();
+  GameObject* sel = es.currentSelectedGameObject();
+  GameObject* fs = fullScreen_.get();
+  bool onOverlay = sel && fs && sel->transform()->IsChildOf(fs->transform());
+  bool onAWayOut = sel && (sel == close || sel == skip) && sel->activeInHierarchy();
+  if (!es.alreadySelecting() && fs && !onAWayOut && (!onOverlay || sel == fs || !sel->activeInHierarchy()))
+    es.SetSelectedGameObject(out ? out : fs);
+}
+
+void UiAdOverlay::TakeFocus() {
+  EventSystem& es = EventSystem::current();
+  GameObject* sel = es.currentSelectedGameObject();
+  GameObject* root = root_.get();
+  if (root && sel && !sel->transform()->IsChildOf(root->transform())) focusBefore_ = sel;
+}
+
+void UiAdOverlay::GiveFocusBack() {
+  EventSystem& es = EventSystem::current();
+  GameObject* sel = es.currentSelectedGameObject();
+  GameObject* root = root_.get();
+  if (es.alreadySelecting() || (sel && root && !sel->transform()->IsChildOf(root->transform()))) return;
+  GameObject* before = focusBefore_.get();
+  es.SetSelectedGameObject(before && before->activeInHierarchy() ? before : nullptr);
+  focusBefore_ = Ref<GameObject>();
 }
 
 void UiAdOverlay::OpenFullScreen(const FullScreenAdState& ad) {
   root();
-  Show(ad);
+  TakeFocus();
   if (GameObject* fs = fullScreen_.get()) fs->SetActive(true);
+  Show(ad);
   player_.FullScreenOpened();
 }
 
@@ -152,18 +222,24 @@ void UiAdOverlay::UpdateFullScreen(const FullScreenAdState& ad) {
 
 void UiAdOverlay::CloseFullScreen() {
   if (GameObject* fs = fullScreen_.get()) fs->SetActive(false);
+  GiveFocusBack();
 }
 
 void UiAdOverlay::OpenConsentForm(const ConsentFormState& state) {
   root();
   if (Text* t = formTitle_.get()) t->text = state.title;
   if (Text* t = formMessage_.get()) t->text = state.message;
+  TakeFocus();
   if (GameObject* f = form_.get()) f->SetActive(true);
+  // The pad starts on the first answer in reading order.
+  EventSystem& es = EventSystem::current();
+  if (GameObject* d = decline_.get(); d && !es.alreadySelecting()) es.SetSelectedGameObject(d);
   player_.FormOpened();
 }
 
 void UiAdOverlay::CloseConsentForm() {
   if (GameObject* f = form_.get()) f->SetActive(false);
+  GiveFocusBack();
 }
 
 void UiAdOverlay::BannerChanged(const BannerState& banner) {
