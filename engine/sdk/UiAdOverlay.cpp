@@ -78,11 +78,21 @@ Text* Label(GameObject* parent, const char* name, const std::string& text, int s
   return t;
 }
 
+// The button's colour comes from its tint, so the pad's focus can show as a lighter one.
+void FocusColours(GameObject* go, Color fill) {
+  Fill(go, Color(1.0f, 1.0f, 1.0f, fill.a));
+  auto* b = go->GetComponent<Button>();
+  const Color c(fill.r, fill.g, fill.b, 1.0f);
+  b->colors.normalColor = b->colors.highlightedColor = c;
+  b->colors.pressedColor = Color(c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, 1.0f);
+  b->colors.selectedColor = Color(c.r + (1.0f - c.r) * 0.55f, c.g + (1.0f - c.g) * 0.55f, c.b + (1.0f - c.b) * 0.55f, 1.0f);
+}
+
 GameObject* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 position,
                        Vector2 size, const char* caption, Color fill, void (*tap)()) {
   GameObject* go = Box(name, parent, anchor, anchor, pivot, position, size);
-  Fill(go, fill);
   auto* b = go->AddComponent<Button>();
+  FocusColours(go, fill);
   b->onClick.AddListener([tap] { tap(); });
   Label(go, "Label", caption, int(size.y * 0.4f), Color::White());
   return go;
@@ -125,8 +135,8 @@ void UiAdOverlay::Build() {
   Fill(fs, Color(0.05f, 0.06f, 0.09f, 1.0f));  // opaque: nothing of the game or a banner shows through; takes every tap
   fs->AddComponent<AdOverlayBack>()->back = &AdNetwork::TapClose;
   GameObject* ad = Box("Ad", fs, Vector2(0.5f), Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, 40.0f), Vector2(1100.0f, 620.0f));
-  Fill(ad, Color(0.16f, 0.42f, 0.78f, 1.0f));
   ad->AddComponent<Button>()->onClick.AddListener([] { AdNetwork::TapAd(); });
+  FocusColours(ad, Color(0.16f, 0.42f, 0.78f, 1.0f));
   headline_ = Label(ad, "Headline", "Test ad", 72, Color::White());
   countdown_ = Label(fs, "Countdown", "", 44, Color(0.9f, 0.9f, 0.9f, 1.0f), TextAnchor::LowerCenter);
   countdown_->rectTransform()->SetOffsetMin(Vector2(0.0f, 60.0f));
