@@ -281,8 +281,8 @@ int RunSoak(const SoakSettings& s, const std::function<void()>& afterFrame) {
       FullScreenAdState ad = AdNetwork::fullScreenState();
       char buf[240];
       std::snprintf(buf, sizeof buf,
-                    "a full-screen %s ad has been open for %.0f s (the longest closes within %.0f s) in scene %s, "
-                    "frame %ld (close button %s)",
+                    "a full-screen %s ad has been open for %.0f s, longer than any ad takes to close (%.0f s), in "
+                    "scene %s, frame %ld (close button %s)",
                     AdFormatName(ad.format), double(ad.elapsed), longestAd, active ? active->name.c_str() : "none",
                     frames, ad.closeVisible ? "shown" : ad.skipVisible ? "hidden, skip shown" : "hidden");
       failure = buf;
