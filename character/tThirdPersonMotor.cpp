@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Haptics.h"
 
 REGISTER_COMPONENT(Tarnell::tCharacterController::tThirdPersonMotor)
 
@@ -730,6 +731,9 @@ void tThirdPersonMotor::TakeDamage(const tDamage& damage) {
   bool rolling = isRolling;
   bool keepRagdollOut = _noActiveRagdollWhileRolling && rolling;
   if (currentHealth() > 0 && !(_noDamageWhileRolling && rolling)) {
+    // The phone (or the pad) feels the hit, and a knock-down harder (off with the setting).
+    engine::Haptics::Pulse(engine::HapticPulse::HitTaken);
+    if (damage.activeRagdoll && !keepRagdollOut) engine::Haptics::Pulse(engine::HapticPulse::KnockDown);
     if (keepRagdollOut && damage.activeRagdoll) {
       tDamage filtered(damage);
       filtered.hitReaction = damage.hitReaction;

@@ -1,13 +1,19 @@
 // The open-mode player in the gameplay scene: the yard starts clean, a death hides the player and
-// fails the level, and the fail panel's Restart replays it.
+// fails the level, the fail panel's Restart replays it, and hits and level ends are felt.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "character/tDamageHelper.h"
 #include "character/tThirdPersonInput.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Haptics.h"
+#include "engine/prefs/GameOptions.h"
 #include "engine/prefs/Prefs.h"
 #include "shell/CustomPlayerManager.h"
 #include "shell/GameManager.h"
@@ -108,6 +114,55 @@ TEST_F(OpenModePlayer, TheYardsLedgesLandHardAndTheHighOneHurts) {
     EXPECT_TRUE(hardLanding);
     EXPECT_FLOAT_EQ(100 - cc->currentHealth(), c.damage);
   }
+}
+
+// A hit lands on the player the way a melee hit box delivers it; the phone (or pad) feels a hit,
+// a knock-down and the level's end, through the same call as the street fight, and nothing
+// with vibration switched off.
+TEST_F(OpenModePlayer, HitsKnockDownsAndLevelEndsAreFeltUnlessVibrationIsOff) {
+  using Tarnell::tDamage;
+  using P = HapticPulse;
+  struct Case {
+    const char* name;
+    bool vibration;
+    std::function<void(GameManager*)> act;
+    std::vector<P> felt;
+  } cases[] = {
+      {"a hit", true, [](GameManager* gm) { Tarnell::tDamageHelper::ApplyDamage(gm->Player.get(), tDamage(10)); }, {P::HitTaken}},
+      {"a knock-down", true,
+       [](GameManager* gm) {
+         tDamage d(10);
+         d.activeRagdoll = true;
+         Tarnell::tDamageHelper::ApplyDamage(gm->Player.get(), d);
+       },
+       {P::HitTaken, P::KnockDown}},
+      {"the last hit", true, [](GameManager* gm) { Tarnell::tDamageHelper::ApplyDamage(gm->Player.get(), tDamage(500)); },
+       {P::HitTaken, P::LevelEnd}},
+      {"the level won", true, [](GameManager* gm) { gm->OnLevelComplete(); }, {P::LevelEnd}},
+      {"a hit, vibration off", false,
+       [](GameManager* gm) { Tarnell::tDamageHelper::ApplyDamage(gm->Player.get(), tDamage(10)); }, {}},
+      {"the last hit, vibration off", false,
+       [](GameManager* gm) { Tarnell::tDamageHelper::ApplyDamage(gm->Player.get(), tDamage(500)); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    PlayerOptions o = GameOptions::Get();
+    o.vibration = c.vibration;
+    GameOptions::Set(o);
+    GameManager* gm = Start();
+    Frames(30);
+    ASSERT_TRUE(gm && gm->Player);
+    std::vector<std::pair<float, float>> felt;  // (strength, seconds)
+    Haptics::SetDevice([&felt](float strength, float seconds) { felt.emplace_back(strength, seconds); });
+    c.act(gm);
+    Frames(5);
+    Haptics::SetDevice(nullptr);
+    std::vector<std::pair<float, float>> expected;
+    for (P p : c.felt) expected.emplace_back(Haptics::ShapeOf(p).strength, Haptics::ShapeOf(p).seconds);
+    EXPECT_EQ(felt, expected);
+  }
+  Prefs::DeleteAll();
 }
 
 }  // namespace
