@@ -34,7 +34,8 @@ bool HasTag(const std::vector<std::string>& tags, const std::string& tag) {
 void tControlAI::Start() {
   if (aiStarted_) return;
   aiStarted_ = true;
-  // 1. memory and home
+  // 1. memory and home (room for the trigger areas it stands in, so entering one allocates nothing)
+  triggers.reserve(8);
   _receivedDamage = {};
   changeWaypointDistance_ = _changeWaypointDistance;
   Transform* custom = _customStartingPoint.get();

@@ -315,7 +315,20 @@ ColliderState* PhysicsWorld::ColliderOf(const btCollisionObject* o, int index) {
 
 void PhysicsWorld::AddCollider(Collider* c) {
   if (c->state_) return;
-  auto* s = new ColliderState();
+  ColliderState* s = c->parked_;
+  if (s) {
+    // Back from being switched off: placed again from scratch, its shape kept unless it changed.
+    c->parked_ = nullptr;
+    if (s->geo.type == ShapeType::Mesh || glm::abs(c->transform()->lossyScale()) != s->scale) s->shapeDirty = true;
+    s->placeDirty = true;
+    s->poseDirty = true;
+    s->filterDirty = false;
+    s->parent = nullptr;
+    s->version = 0;
+    s->info = ObjectInfo{};
+  } else {
+    s = new ColliderState();
+  }
   s->self = c;
   if (!freeIds_.empty()) {
     s->id = freeIds_.back();
@@ -331,7 +344,15 @@ void PhysicsWorld::AddCollider(Collider* c) {
   dirty_ = true;
 }
 
-void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
+void PhysicsWorld::RemoveCollider(Collider* c, bool notify, bool park) {
+  if (ColliderState* p = c->parked_; p && !park) {
+    // Gone for good while switched off: its record goes too.
+    c->parked_ = nullptr;
+    if (delivering_)
+      deadColliders_.push_back(p);
+    else
+      delete p;
+  }
   ColliderState* s = c->state_;
   if (!s) return;
   // Its touching pairs end now.
@@ -350,10 +371,19 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
     }
     previous_.erase(previous_.begin() + std::ptrdiff_t(i));
   }
+  if (park) s->receivers.Refresh(c->gameObject());  // known by the time it is switched on again
+  if (park && s->object) {
+    if (InWorld(s->object)) world_->removeCollisionObject(s->object);
+    delete s->spareObject;
+    s->spareObject = s->object;
+    s->object = nullptr;
+  }
   Detach(s);
-  delete s->shape;
-  s->shape = nullptr;
-  s->meshArray.reset();
+  if (!park) {
+    delete s->shape;
+    s->shape = nullptr;
+    s->meshArray.reset();
+  }
   colliders_[s->id] = nullptr;
   freeIds_.push_back(s->id);
   c->state_ = nullptr;
@@ -361,7 +391,9 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
     uint32_t id = c->GetInstanceID();
     std::erase_if(ignored_, [id](const auto& p) { return p.first == id || p.second == id; });
   }
-  if (delivering_)
+  if (park)
+    c->parked_ = s;
+  else if (delivering_)
     deadColliders_.push_back(s);
   else
     delete s;
@@ -369,7 +401,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c, bool shape) {
-  ColliderState* s = c->state_;
+  ColliderState* s = c->state_ ? c->state_ : c->parked_;
   if (!s) return;
   if (shape) s->shapeDirty = true;
   s->placeDirty = true;
@@ -389,6 +421,9 @@ void PhysicsWorld::AddBody(Rigidbody* r) {
   b->rb->setAngularVelocity(ToBt(r->pendingAngularVelocity_));
   b->info.body = b;
   b->info.owner = b;
+  // Room for a few colliders, so that a hit box switched on for the first time allocates nothing.
+  b->solids.reserve(4);
+  b->triggers.reserve(4);
   r->state_ = b;
   bodies_.push_back(b);
   orderDirty_ = true;
@@ -491,6 +526,9 @@ void PhysicsWorld::Place(ColliderState* c) {
   }
   bool trig = col->isTrigger();
   bool solid = body && !trig;
+  // Who hears its callbacks, known before the first one comes (so delivering it allocates nothing).
+  c->receivers.Refresh(col->gameObject());
+  if (body) body->receivers.Refresh(r->gameObject());
   bool same = body == c->body && solid == c->solid && trig == c->trigger && (solid || c->object);
   if (same) return;
   Detach(c);
@@ -597,7 +635,8 @@ void PhysicsWorld::BuildShape(ColliderState* c) {
 
 void PhysicsWorld::EnsureOwnObject(ColliderState* c) {
   if (!c->object) {
-    c->object = new btCollisionObject();
+    c->object = c->spareObject ? c->spareObject : new btCollisionObject();
+    c->spareObject = nullptr;
     c->object->setUserPointer(&c->info);
   }
   if (c->object->getCollisionShape() != c->shape) c->object->setCollisionShape(c->shape);
@@ -905,6 +944,14 @@ void PhysicsWorld::BuildJoint(JointState* j) {
 void PhysicsWorld::Sync(bool transforms) {
   bool attach = attachDirty_;
   attachDirty_ = false;
+  // The contact lists get their working size with the colliders, not in the steps that need it.
+  if (size_t want = 2 * colliders_.size() + 16; current_.capacity() < want) {
+    current_.reserve(want);
+    order_keys_.reserve(want);
+    previous_.reserve(want);
+    events_.reserve(want);
+    exits_.reserve(64);
+  }
   for (ColliderState* c : colliders_) {
     if (!c) continue;
     Collider* col = c->self;
