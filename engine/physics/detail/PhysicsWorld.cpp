@@ -283,6 +283,13 @@ bool PhysicsWorld::ShouldCollide(const ObjectInfo& a, const ObjectInfo& b) const
   if (!a.detect || !b.detect || a.inert || b.inert) return false;
   if (a.owner && a.owner == b.owner) return false;
   if (!((layerCollides[a.layer] >> b.layer) & 1u)) return false;
+  // Triggers report only when a rigid body takes part; solids need a dynamic body. (Checked
+  // before the ignored pairs: animated bones meet each other every step and are cheap to turn away.)
+  if (a.trigger || b.trigger) {
+    if (!a.owner && !b.owner) return false;
+  } else if (a.motion != Motion::Dynamic && b.motion != Motion::Dynamic) {
+    return false;
+  }
   if (!ignored_.empty()) {
     // Ignored when every collider of one object is ignored with every collider of the other.
     auto each = [](const ObjectInfo& o, auto&& fn) {
@@ -296,9 +303,7 @@ bool PhysicsWorld::ShouldCollide(const ObjectInfo& a, const ObjectInfo& b) const
     });
     if (all) return false;
   }
-  // Triggers report only when a rigid body takes part; solids need a dynamic body.
-  if (a.trigger || b.trigger) return a.owner || b.owner;
-  return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
+  return true;
 }
 
 ColliderState* PhysicsWorld::ColliderOf(const btCollisionObject* o, int index) {
@@ -662,7 +667,9 @@ void PhysicsWorld::SetOwnObjectPose(ColliderState* c) {
   btTransform t = ToBt(p.position, p.rotation);
   c->object->setWorldTransform(t);
   c->object->setInterpolationWorldTransform(t);
-  if (InWorld(c->object)) world_->updateSingleAabb(c->object);
+  // Right before a step, Bullet recomputes the boxes of awake objects itself before it looks for
+  // pairs; only queries in between (and sleeping objects) need the box now.
+  if (InWorld(c->object) && !(stepping_ && c->object->isActive())) world_->updateSingleAabb(c->object);
 }
 
 void PhysicsWorld::UpdateChildPose(ColliderState* c) {
@@ -1114,7 +1121,9 @@ void PhysicsWorld::WritePoses() {
 void PhysicsWorld::Step(float dt) {
   if (dt <= 0) return;
   lastDt_ = dt;
+  stepping_ = true;
   Sync(true);
+  stepping_ = false;
   SyncBodyPoses(dt, true);
   world_->stepSimulation(dt, 1, dt);
   WritePoses();

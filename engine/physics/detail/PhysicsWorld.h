@@ -272,6 +272,7 @@ private:
   bool attachDirty_ = false;
   bool orderDirty_ = true;
   float lastDt_ = 0.02f;
+  bool stepping_ = false;  ///< the sync right before a Bullet step
 
   std::vector<Current> current_;
   std::vector<std::pair<uint64_t, uint32_t>> order_keys_;  // (pair key, index in current_)
