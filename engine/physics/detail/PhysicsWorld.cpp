@@ -186,7 +186,13 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::CreateWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  {
+    auto bp = std::make_unique<btDbvtBroadphase>();
+    // Moved boxes look for their new pairs once, in the step, instead of at every move (animated
+    // bones move every frame, some twice).
+    bp->m_deferedcollide = true;
+    broadphase_ = std::move(bp);
+  }
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      config_.get());
