@@ -1,6 +1,7 @@
 #include "character/tThirdPersonMotor.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "character/tTime.h"
@@ -770,11 +771,17 @@ void tThirdPersonMotor::SetIsDead(bool value) {
   }
 }
 
-void tThirdPersonMotor::DebugInfo(const std::string& additionalText) {
-  if (!debugWindow) return;
-  engine::Debug::Log(gameObject()->name + " grounded " + (isGrounded() ? "yes" : "no") + " distance " +
-                     std::to_string(groundDistance) + " stamina " + std::to_string(currentStamina) + " " +
-                     additionalText);
+const std::string& tThirdPersonMotor::DebugInfo(const std::string& additionalText) const {
+  char line[224];
+  std::snprintf(line, sizeof line,
+                "Health %.0f / %d\nStamina %.0f / %.0f\nGrounded %s (%.2f m)\nSprinting %s  Crouching %s\n"
+                "Rolling %s  Jumping %s",
+                currentHealth(), MaxHealth(), currentStamina, maxStamina(), isGrounded() ? "yes" : "no",
+                groundDistance, isSprinting() ? "yes" : "no", isCrouching() ? "yes" : "no", isRolling ? "yes" : "no",
+                isJumping ? "yes" : "no");
+  debugInfo_.assign(line);
+  if (!additionalText.empty()) debugInfo_.append("\n").append(additionalText);
+  return debugInfo_;
 }
 
 }  // namespace Tarnell::tCharacterController
