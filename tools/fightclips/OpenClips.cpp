@@ -2,7 +2,7 @@
 // from the key poses below.
 //
 //   openclips DIR      write DIR/Idle.json ... DIR/CharacterController.json (DIR: content/anim/character)
-//                      and DIR/../opponents/GruntController.json
+//                      and DIR/../opponents/GruntController.json, BruteController.json
 //
 // A key pose names only the bones it moves; every other bone holds the relaxed stance. Angles
 // are Euler degrees in the bone's parent space (bind pose: standing, arms hanging, facing +Z):
@@ -373,6 +373,23 @@ Json GruntController() {
   return Json{{"type", "AnimatorController"}, {"parameters", params}, {"layers", Json::array({layer})}};
 }
 
+// The brute's controller: the grunt's, but its attack (the AI fires the weak one) is the slow
+// haymaker, whose hit knocks the target down for a second.
+Json BruteController() {
+  Json c = GruntController();
+  for (Json& st : c["layers"][0]["states"]) {
+    for (Json& t : st["transitions"])
+      if (t.value("destination", "") == "Punch") t["destination"] = "StrongPunch";
+    if (st["name"] == "StrongPunch")
+      for (Json& b : st["behaviours"])
+        if (b["type"] == "tMeleeAttackControl") {
+          b["activeRagdoll"] = true;
+          b["senselessTime"] = 1.0f;
+        }
+  }
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -385,5 +402,6 @@ int main(int argc, char** argv) {
     if (!Write(dir + "/" + c.name + ".json", ClipJson(c))) return 1;
   if (!Write(dir + "/CharacterController.json", Controller())) return 1;
   if (!Write(dir + "/../opponents/GruntController.json", GruntController())) return 1;
+  if (!Write(dir + "/../opponents/BruteController.json", BruteController())) return 1;
   return 0;
 }
