@@ -55,7 +55,14 @@ bool tRagdoll::AnimatorRunning() const {
 bool tRagdoll::IsDead() const { return iChar && iCharRef_ && iChar->isDead(); }
 
 void tRagdoll::SetAnimatorEnabled(bool on) {
-  if (Animator* a = animator.get()) a->SetEnabled(on);
+  Animator* a = animator.get();
+  if (!a) return;
+  // Back from a ragdoll the animator resumes with its parameters and bindings (the stand-up clip
+  // is played next) instead of starting over, which would rebuild its state behaviours.
+  const bool keep = a->keepAnimatorStateOnDisable;
+  if (on) a->keepAnimatorStateOnDisable = true;
+  a->SetEnabled(on);
+  a->keepAnimatorStateOnDisable = keep;
 }
 
 Transform* tRagdoll::Bone(int humanBone) const {
@@ -119,6 +126,12 @@ void tRagdoll::LoadBodyPart() {
     sender->ragdoll = this;
     bodyParts.push_back(part);
   }
+  // The bones of one body pass through each other (their joints hold them in shape): a tumbling or
+  // animated body then costs no contact tests with itself.
+  for (size_t i = 0; i < bodyParts.size(); ++i)
+    for (size_t j = i + 1; j < bodyParts.size(); ++j)
+      if (Collider* a = bodyParts[i].collider.get())
+        if (Collider* b = bodyParts[j].collider.get()) Physics::IgnoreCollision(a, b);
   // The body that tells when the ragdoll has settled: the chest's, else the hips', else any.
   stabilizerBody_ = nullptr;
   for (Transform* want : {characterChest.get(), hips})
@@ -166,6 +179,7 @@ void tRagdoll::ActivateRagdoll(const tDamage* damage) {
   resetPlayer_ = {};
   if (damage && damage->senselessTime > 0) KeepRagdolled(damage->senselessTime);
   inApplyCollisionSound = true;
+  collisionQuietUntil_ = Time::timeD + kCollisionQuiet;  // impacts stay quiet for the first 0.2 s
   isActive = true;
   // A character carried by something that moves (a body) is let go; level roots stay its parents.
   if (Transform* p = transform()->parent(); p && p->gameObject()->GetComponentInParent<Rigidbody>())
@@ -179,7 +193,6 @@ void tRagdoll::ActivateRagdoll(const tDamage* damage) {
       if (Rigidbody* rb = part.rigidbody.get(); rb && !rb->isKinematic()) rb->AddForce(damage->force, ForceMode::VelocityChange);
   if (gameObject()->activeInHierarchy()) StartRoutine(RagdollStabilizer(kStabilizerDelay));
   if (tObjectContainer* c = _ragdollContainer.get(); c && characterHips) characterHips->SetParent(c->transform(), true);
-  Invoke("ResetCollisionSound", kCollisionQuiet);
 }
 
 void tRagdoll::ActivateRagdoll(const tDamage* damage, float timeToStayRagdolled) {
@@ -195,11 +208,24 @@ void tRagdoll::ActivateRagdollWithDelayToGetUp() { ActivateRagdoll(nullptr, debu
 void tRagdoll::KeepRagdolled(float time) {
   if (time <= 0) return;
   keepRagdolled = true;
-  CancelInvoke("ResetStayRagdolled");
-  Invoke("ResetStayRagdolled", time);
+  stayUntil_ = Time::timeD + double(time);  // a later request replaces the pending end
 }
 
-void tRagdoll::ResetStayRagdolled() { keepRagdolled = false; }
+void tRagdoll::ResetStayRagdolled() {
+  keepRagdolled = false;
+  stayUntil_ = -1;
+}
+
+void tRagdoll::RunTimers() {
+  // The two timed resets, by time stamp rather than delayed calls (an activation, an impact and a
+  // stay time cost no allocation in the frame).
+  const double now = Time::timeD + 1e-5;
+  if (stayUntil_ >= 0 && now >= stayUntil_) ResetStayRagdolled();
+  if (collisionQuietUntil_ >= 0 && now >= collisionQuietUntil_) {
+    collisionQuietUntil_ = -1;
+    ResetCollisionSound();
+  }
+}
 
 // ---------------------------------------------------------------- the ragdolled switch
 
@@ -277,7 +303,10 @@ Routine tRagdoll::ResetPlayer(float waitTime) {
 
 // ---------------------------------------------------------------- every physics step, after every frame
 
+void tRagdoll::Update() { RunTimers(); }
+
 void tRagdoll::FixedUpdate() {
+  RunTimers();
   updateBehaviour = true;
   if (!isActive) return;
   // The skeleton stays in the container while the episode runs.
@@ -358,8 +387,8 @@ void tRagdoll::OnRagdollCollisionEnter(const tRagdollCollision& c) {
   source->volume = Mathf::Clamp01(c.ImpactForce * kImpactVolume);
   if (source->isPlaying()) return;
   inApplyCollisionSound = true;
+  collisionQuietUntil_ = Time::timeD + kCollisionQuiet;
   source->Play();
-  Invoke("ResetCollisionSound", kCollisionQuiet);
 }
 
 void tRagdoll::ResetCollisionSound() { inApplyCollisionSound = false; }

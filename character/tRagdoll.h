@@ -99,6 +99,8 @@ public:
   virtual void RestoreRagdoll();
   void LateUpdate() override;
   void FixedUpdate() override;
+  /// Runs the stay timer and the impact sounds' quiet window.
+  void Update() override;
   void OnDestroy() override;
   virtual void ResetCollisionSound();
   virtual void ActivateRagdollWithDelayToGetUp();
@@ -131,11 +133,14 @@ private:
   bool IsDead() const;
   void SetAnimatorEnabled(bool on);
   engine::Transform* Bone(int humanBone) const;
+  void RunTimers();
 
   engine::Vector3 localY_{0, 0, 1};
   engine::Ref<engine::Rigidbody> stabilizerBody_;
   engine::Ref<engine::Component> iCharRef_;
   engine::RoutineHandle resetPlayer_;
+  double stayUntil_ = -1;            ///< game time the stay timer ends (-1: none pending)
+  double collisionQuietUntil_ = -1;  ///< game time the impact sounds' quiet window ends
 };
 
 ENUM_NAMES(tRagdoll::RagdollState, animated, ragdolled, blendToAnim)
