@@ -91,7 +91,8 @@ TEST_F(OpenModePlayer, TheYardsLedgesLandHardAndTheHighOneHurts) {
   struct Case {
     const char* ledge;
     float damage;  // trunc((height - 6) x 10) beyond the 6 m that never hurt
-  } cases[] = {{"HardLandingLedge", 0}, {"HighLedge", 25}};
+    bool knockedDown;  // landing at 15 m/s or faster hands the body to the ragdoll instead of the clip
+  } cases[] = {{"HardLandingLedge", 0, false}, {"HighLedge", 25, true}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.ledge);
     GameManager* gm = Start();
@@ -103,15 +104,18 @@ TEST_F(OpenModePlayer, TheYardsLedgesLandHardAndTheHighOneHurts) {
     gm->Player->GetComponent<com::skelmor::games::skThirdPersonInput>()->lockMoveInput = true;
     Frames(20);
     ASSERT_TRUE(cc->isGrounded());
-    bool hardLanding = false;
+    bool hardLanding = false, ragdolled = false;
     auto* animator = gm->Player->GetComponent<Animator>();
-    for (int i = 0; i < 240; ++i) {
+    for (int i = 0; i < 480; ++i) {
       cc->input = Vector3(-1, 0, 0);  // off the side, away from the ramps
       Engine::Frame(1.0f / 60.0f);
-      hardLanding |= animator->GetCurrentAnimatorStateInfo(0).IsName("HardLand");
+      hardLanding |= animator->isActiveAndEnabled() && animator->GetCurrentAnimatorStateInfo(0).IsName("HardLand");
+      ragdolled |= cc->ragdolled();
     }
     EXPECT_LT(cc->transform()->position().y, 0.05f);
-    EXPECT_TRUE(hardLanding);
+    EXPECT_EQ(hardLanding, !c.knockedDown);
+    EXPECT_EQ(ragdolled, c.knockedDown);
+    EXPECT_FALSE(cc->ragdolled()) << "up again";
     EXPECT_FLOAT_EQ(100 - cc->currentHealth(), c.damage);
   }
 }
