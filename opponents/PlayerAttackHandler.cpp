@@ -26,12 +26,17 @@ void PlayerAttackHandler::Start() {
     meleeCombatInput = gm->Player->GetComponent<tMeleeCombatInput>();
     thirdPersonController = gm->Player->GetComponent<tThirdPersonController>();
   }
-  if (tMeleeCombatInput* input = meleeCombatInput.get()) input->onFixedUpdate.AddListener(this, &PlayerAttackHandler::RunStep);
+  if (tMeleeCombatInput* input = meleeCombatInput.get()) {
+    input->onFixedUpdate.AddListener(this, &PlayerAttackHandler::RunStep);
+    input->onUpdate.AddListener(this, &PlayerAttackHandler::StrikeStep);
+  }
 }
 
 void PlayerAttackHandler::OnDestroy() {
-  if (tMeleeCombatInput* input = meleeCombatInput.get())
+  if (tMeleeCombatInput* input = meleeCombatInput.get()) {
     input->onFixedUpdate.RemoveListener(this, &PlayerAttackHandler::RunStep);
+    input->onUpdate.RemoveListener(this, &PlayerAttackHandler::StrikeStep);
+  }
 }
 
 void PlayerAttackHandler::OnPointerDown(PointerEventData&) {
@@ -54,6 +59,14 @@ void PlayerAttackHandler::Attack(bool value) {
 }
 
 void PlayerAttackHandler::TriggerAttack() {
+  // Struck in the character input's own update, where its buttons are read, so a press on this
+  // button lands in the frame exactly as a press of the weak-attack button would.
+  if (meleeCombatInput) strikePending_ = true;
+}
+
+void PlayerAttackHandler::StrikeStep() {
+  if (!strikePending_) return;
+  strikePending_ = false;
   tMeleeCombatInput* input = meleeCombatInput.get();
   // The attack button obeys what the melee input itself would: its conditions and its locks.
   if (!input || input->lockMeleeInput || input->lockInput() || !input->MeleeAttackConditions()) return;
