@@ -4,13 +4,16 @@
 #include <cstdio>
 
 #include "app/BotFingers.h"
+#include "character/tAnimatorParameters.h"
 #include "character/tIHealthController.h"
 #include "character/tIMeleeFighter.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchStick.h"
+#include "opponents/PlayerAttackHandler.h"
 #include "shell/GameManager.h"
 
 namespace app {
@@ -64,6 +67,8 @@ bool OpenModeBot::FindControls() {
     else if (b->buttonName == "X") jump_ = b->gameObject();
     else if (b->buttonName == "LockOn") lockOn_ = b->gameObject();
   }
+  // The attack button may strike through its own handler (which runs to the lock-on's pick).
+  if (auto* a = root->GetComponentInChildren<PlayerAttackHandler>()) attack_ = a->gameObject();
   if (auto* s = root->GetComponentInChildren<TouchStick>()) stick_ = s->gameObject();
   return stick_ && attack_ && block_ && jump_ && lockOn_;
 }
@@ -81,6 +86,8 @@ void OpenModeBot::Look(float time) {
     v.health = int(std::ceil(hc->currentHealth()));
     v.maxHealth = hc->MaxHealth();
   }
+  Vector2 look = Ground(player_->transform()->forward());
+  if (glm::length(look) > 1e-3f) v.facing = glm::normalize(look);
   if (Camera* cam = Camera::main()) {
     Vector2 f = Ground(cam->transform()->forward());
     if (glm::length(f) > 1e-3f) v.camForward = glm::normalize(f);
@@ -94,7 +101,7 @@ void OpenModeBot::Look(float time) {
     for (auto& k : known_)
       if (k.enemy.get() == e) known = &k;
     if (!known) {
-      known_.push_back({e, nextId_++, hc ? hc->currentHealth() : 1.0f});
+      known_.push_back({e, nextId_++, hc ? hc->currentHealth() : 1.0f, e->GetComponentInChildren<Animator>()});
       known = &known_.back();
     }
     SeenFoe f;
@@ -103,7 +110,13 @@ void OpenModeBot::Look(float time) {
     Vector2 look = Ground(e->transform()->forward());
     if (glm::length(look) > 1e-3f) f.facing = glm::normalize(look);
     f.health = hc && hc->MaxHealth() > 0 ? hc->currentHealth() / float(hc->MaxHealth()) : 1.0f;
-    if (auto* mf = e->GetComponent<tIMeleeFighter>()) f.attacking = mf->isAttacking();
+    // A swing shows as its animation (under way, or the one being blended into).
+    if (Animator* a = known->animator.get()) {
+      f.attacking = a->GetCurrentAnimatorStateInfo(0).IsTag(Tarnell::tCharacterController::tAnimatorTags::Attack) ||
+                    (a->IsInTransition(0) && a->GetNextAnimatorStateInfo(0).IsTag(Tarnell::tCharacterController::tAnimatorTags::Attack));
+    } else if (auto* mf = e->GetComponent<tIMeleeFighter>()) {
+      f.attacking = mf->isAttacking();
+    }
     f.targeted = gm->TargetedEnemy.get() == e;
     v.foes.push_back(f);
   }
@@ -119,12 +132,17 @@ void OpenModeBot::Look(float time) {
     Vector3 goal(t->at.x, p.y, t->at.y);
     if (!NavMesh::CalculatePath(p, goal, NavMesh::AllAreas, path_)) path_.ClearCorners();
   }
-  for (const Vector3& corner : path_.corners)
-    if (glm::length(Ground(corner) - v.at) > 0.6f) {
-      v.hasWaypoint = true;
-      v.waypoint = Ground(corner);
-      break;
-    }
+  // The corners after the start (where the player was): the first still ahead, one the player
+  // is already past on the way to the next (nearer that one than it is) skipped.
+  const std::vector<Vector3>& k = path_.corners;
+  for (size_t i = 1; i < k.size(); ++i) {
+    Vector2 corner = Ground(k[i]);
+    if (glm::length(corner - v.at) <= 0.6f) continue;
+    if (i + 1 < k.size() && glm::length(Ground(k[i + 1]) - v.at) < glm::length(Ground(k[i + 1]) - corner)) continue;
+    v.hasWaypoint = true;
+    v.waypoint = corner;
+    break;
+  }
 }
 
 bool OpenModeBot::Progressed() {
@@ -171,6 +189,12 @@ bool OpenModeBot::Play(float time) {
 void OpenModeBot::Health(int& health, int& maxHealth) const {
   health = view_.health;
   maxHealth = view_.maxHealth;
+  // As the bar shows it now (the blow that ended the level came after the last look).
+  GameManager* gm = GameManager::Instance;
+  if (auto* hc = gm && gm->Player ? gm->Player->GetComponent<tIHealthController>() : nullptr) {
+    health = int(std::ceil(hc->currentHealth()));
+    maxHealth = hc->MaxHealth();
+  }
 }
 
 std::string OpenModeBot::Describe() const {

@@ -7,6 +7,7 @@
 
 #include "app/ModeBot.h"
 #include "app/OpenModeBrain.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshPath.h"
 
@@ -47,6 +48,7 @@ private:
     engine::Ref<engine::GameObject> enemy;
     int id;
     float hp;
+    engine::Ref<engine::Animator> animator;  ///< shows its swings
   };
   std::vector<Known> known_;
   int nextId_ = 0;

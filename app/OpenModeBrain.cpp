@@ -8,7 +8,7 @@ using engine::Vector2;
 
 OpenModeBrain::OpenModeBrain(float skill, uint64_t seed) : skill_(engine::Mathf::Clamp01(skill)), rng_(seed) {
   using engine::Mathf::Lerp;
-  reaction_ = Lerp(0.45f, 0.08f, skill_);
+  reaction_ = Lerp(0.45f, kReaction, skill_);
   pressGap_ = Lerp(0.7f, 0.35f, skill_);
 }
 
@@ -88,17 +88,22 @@ OpenModeControls OpenModeBrain::Decide(const OpenModeView& v) {
   }
 
   if (dist <= kStrikeRange) {
-    // Close enough: face it with a touch of the stick while far off its line, and strike.
+    // Close enough: turned to it with a touch of the stick (a strike goes where the player
+    // looks), then strikes.
+    lastPush_ = -1.0f;
+    if (dist > 1e-3f && glm::dot(v.facing, to / dist) < kFacing) {
+      c.stick = StickFor(v, to);
+      return c;
+    }
     if (v.time >= nextAttack_) {
       c.attack = true;
       nextAttack_ = v.time + pressGap_ * rng_.Range(0.85f, 1.15f);
     }
-    lastPush_ = -1.0f;
     return c;
   }
 
   // On the way over the ground to it; a sidestep round what a jump did not clear.
-  Vector2 goal = v.hasWaypoint && glm::length(v.waypoint - v.at) > 0.3f ? v.waypoint - v.at : to;
+  Vector2 goal = v.hasWaypoint && dist > kStraight ? v.waypoint - v.at : to;
   if (v.time < sidestepUntil_) {
     Vector2 side = float(sidestepSide_) * Vector2(goal.y, -goal.x);
     c.stick = StickFor(v, side + goal * 0.3f);

@@ -23,6 +23,7 @@ struct SeenFoe {
 struct OpenModeView {
   float time = 0;                ///< s of play in this level
   engine::Vector2 at{0.0f};      ///< the player's x, z
+  engine::Vector2 facing{0.0f, 1.0f};  ///< unit x, z the player looks along
   int health = 0, maxHealth = 1;
   engine::Vector2 camForward{0.0f, 1.0f};  ///< unit x, z the camera looks along
   /// The next corner of the way over the ground to the enemy the bot goes for (none: straight).
@@ -49,6 +50,9 @@ public:
   static constexpr float kLockRange = 12.0f;    ///< m within which the lock-on is worth a tap
   static constexpr float kThreatRange = 2.6f;   ///< m within which a swing can land
   static constexpr float kStuck = 0.8f;         ///< s of pushing without moving before a jump
+  static constexpr float kFacing = 0.9f;        ///< cosine off its line within which a strike goes at it
+  static constexpr float kReaction = 0.08f;  ///< s from a swing showing to the good bot's guard
+  static constexpr float kStraight = 4.0f;      ///< m within which it goes straight at its target
 
 private:
   /// The stick for walking along world direction `d` (x, z), seen through the camera.

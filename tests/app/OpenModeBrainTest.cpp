@@ -117,6 +117,20 @@ TEST(OpenModeBrain, LocksOnNearbyStrikesInReachAndBlocksASwingAtIt) {
   }
 }
 
+TEST(OpenModeBrain, TurnsToItsTargetBeforeStriking) {
+  OpenModeBrain brain(1.0f, 4);
+  OpenModeView v = View({Foe(1, {1.2f, 0})});  // in reach, to the player's right
+  v.facing = {0, 1};                           // looking up the world's z
+  OpenModeControls c = brain.Decide(v);
+  EXPECT_FALSE(c.attack) << "a strike goes where the player looks: past it";
+  ExpectNear(c.stick, {1, 0}, "a touch of the stick towards it turns the player");
+  v.facing = {1, 0};
+  v.time = 0.1f;
+  c = brain.Decide(v);
+  EXPECT_TRUE(c.attack) << "looking at it: strikes";
+  EXPECT_EQ(c.stick, Vector2(0.0f));
+}
+
 TEST(OpenModeBrain, JumpsThenStepsAsideWhenPushingGetsNowhere) {
   OpenModeBrain brain(1.0f, 1);
   OpenModeView v = View({Foe(1, {0, 20})});
