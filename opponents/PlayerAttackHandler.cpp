@@ -21,10 +21,14 @@ constexpr float kStickPush = 0.1f;       // the player takes over from this stic
 
 void PlayerAttackHandler::Start() {
   gameManager = GameManager::Instance;
-  if (GameManager* gm = gameManager.get(); gm && gm->Player) {
-    player = gm->Player->transform();
-    meleeCombatInput = gm->Player->GetComponent<tMeleeCombatInput>();
-    thirdPersonController = gm->Player->GetComponent<tThirdPersonController>();
+  GameObject* who = nullptr;
+  if (GameManager* gm = gameManager.get(); gm && gm->Player) who = gm->Player.get();
+  // A scene without a game manager (a developer scene) still has a player to strike with.
+  if (!who) who = GameObject::FindWithTag("Player");
+  if (who) {
+    player = who->transform();
+    meleeCombatInput = who->GetComponent<tMeleeCombatInput>();
+    thirdPersonController = who->GetComponent<tThirdPersonController>();
   }
   if (tMeleeCombatInput* input = meleeCombatInput.get()) {
     input->onFixedUpdate.AddListener(this, &PlayerAttackHandler::RunStep);
