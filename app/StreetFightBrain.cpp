@@ -98,7 +98,7 @@ bool StreetFightBrain::Ready(const StreetFightView& v, const SeenFighter& e) con
   return adx <= reach && adz < kTheirDepth;
 }
 
-int StreetFightBrain::Sandwiched(const StreetFightView& v) const {
+Vector2 StreetFightBrain::Sandwiched(const StreetFightView& v) const {
   float left = 1e9f, right = 1e9f;
   for (const SeenFighter& e : v.enemies) {
     if (e.state != UNITSTATE::IDLE && e.state != UNITSTATE::WALK && e.state != UNITSTATE::ATTACK) continue;
@@ -106,8 +106,14 @@ int StreetFightBrain::Sandwiched(const StreetFightView& v) const {
     if (std::fabs(dx) > kHemmedIn || std::fabs(e.z - v.z) >= kTheirDepth) continue;
     (dx >= 0.0f ? right : left) = std::min(dx >= 0.0f ? right : left, std::fabs(dx));
   }
-  if (left > kHemmedIn || right > kHemmedIn) return 0;
-  return right <= left ? 1 : -1;
+  if (left > kHemmedIn || right > kHemmedIn) return Vector2(0.0f);
+  // Over the nearer one; one too close to clear (the jump would stop against it) makes it the
+  // other; two too close, no jump (one across the street lands among them).
+  float nearer = std::min(left, right), farther = std::max(left, right);
+  int nearSide = right <= left ? 1 : -1;
+  if (nearer >= kJumpClear) return Vector2(float(nearSide), 0.0f);
+  if (farther >= kJumpClear) return Vector2(float(-nearSide), 0.0f);
+  return Vector2(0.0f);
 }
 
 const SeenFighter* StreetFightBrain::Danger(const StreetFightView& v) const {
@@ -299,10 +305,11 @@ StreetFightControls StreetFightBrain::Decide(const StreetFightView& v) {
       c.kick = true;
       kickAt_ = -1.0f;
     }
-    c.stick = Vector2(float(v.facing), 0.0f);
+    c.stick = jumpSteer_ != Vector2(0.0f) ? jumpSteer_ : Vector2(float(v.facing), 0.0f);
     return c;
   }
   kickAt_ = -1.0f;
+  jumpSteer_ = Vector2(0.0f);
 
   // Blocking swing after swing of enemies taking turns gets nowhere: after a while of it the
   // bot strikes back between them.
@@ -324,11 +331,11 @@ StreetFightControls StreetFightBrain::Decide(const StreetFightView& v) {
   // Caught between enemies on both sides, the guard covers one side only: a jump (nobody starts
   // a swing at a fighter in the air) over the nearer one, with a kick on the way, leaves them
   // all on one side.
-  if (int over = Sandwiched(v);
-      over != 0 && skill_ >= 0.5f && (v.state == UNITSTATE::IDLE || v.state == UNITSTATE::WALK)) {
+  if (Vector2 out = Sandwiched(v);
+      out != Vector2(0.0f) && skill_ >= 0.5f && (v.state == UNITSTATE::IDLE || v.state == UNITSTATE::WALK)) {
     c.jump = true;
     kickAt_ = v.time + 0.15f;
-    c.stick = Vector2(float(over), 0.0f);
+    c.stick = jumpSteer_ = out;
     return c;
   }
 

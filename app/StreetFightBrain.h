@@ -72,6 +72,8 @@ public:
   static constexpr float kGettingUp = 0.6f;
   /// m within which enemies on both sides hem the player in.
   static constexpr float kHemmedIn = 2.0f;
+  /// m an enemy must be off for a jump to clear it.
+  static constexpr float kJumpClear = 0.9f;
 
 private:
   /// Keeps track of each enemy's last swing and last hurt (every frame, whatever the bot does).
@@ -81,8 +83,9 @@ private:
   bool Ready(const StreetFightView& v, const SeenFighter& e) const;
   /// The nearest enemy that could start a swing at the player now, or nullptr.
   const SeenFighter* Danger(const StreetFightView& v) const;
-  /// Enemies on their feet close on both sides: the side of the nearer (+1 right, -1 left), or 0.
-  int Sandwiched(const StreetFightView& v) const;
+  /// Enemies on their feet close on both sides: the stick for a jump out from between them
+  /// (over one of them, +-1 along), else zero.
+  engine::Vector2 Sandwiched(const StreetFightView& v) const;
   /// A button press now starts a blow (or a pick-up).
   bool Pressable(const StreetFightView& v) const;
   const SeenFighter* PickTarget(const StreetFightView& v);
@@ -134,6 +137,7 @@ private:
   int chainLeft_ = 0;
   bool chainKicks_ = false;
   float kickAt_ = -1;    ///< time of the kick that follows a jump
+  engine::Vector2 jumpSteer_{0.0f};  ///< the stick through the jump under way (zero: where it faces)
   // Pushing the stick without getting anywhere (something in the way).
   float blockedSince_ = -1;
   float lastPush_ = -1;

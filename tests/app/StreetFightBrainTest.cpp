@@ -181,7 +181,7 @@ TEST(StreetFightBrain, StartsABlowOnlyWhenNoEnemyIsFreeToSwingAtIt) {
   }
 }
 
-TEST(StreetFightBrain, JumpsOverTheNearerOfTwoEnemiesOnEitherSide) {
+TEST(StreetFightBrain, JumpsOutFromBetweenTwoEnemiesOnEitherSide) {
   struct Case {
     const char* what;
     float left, right;  // x of the enemy on each side
@@ -191,6 +191,8 @@ TEST(StreetFightBrain, JumpsOverTheNearerOfTwoEnemiesOnEitherSide) {
       {"nearer on the right", -1.7f, 1.2f, true, 1.0f},
       {"nearer on the left", -1.1f, 1.5f, true, -1.0f},
       {"the one behind is well off", -3.5f, 1.2f, false, 0.0f},
+      {"the nearer too close to clear: over the other", -1.5f, 0.6f, true, -1.0f},
+      {"both too close to clear: no jump", -0.7f, 0.6f, false, 0.0f},
   };
   for (const Case& c : cases) {
     StreetFightBrain brain(1.0f, 2);
