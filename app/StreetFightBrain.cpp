@@ -230,7 +230,7 @@ void StreetFightBrain::Attack(const StreetFightView& v, const SeenFighter& t, St
   // its swing within a blink: against one, the guard goes up first and the blows go in while it
   // recovers from the swing that met the guard. A guard that draws no swing for a while
   // (the enemy waits longer than it seemed) gives way to the blows.
-  if (const SeenFighter* d = Danger(v); d && skill_ >= 0.5f && v.time >= bluntUntil_) {
+  if (const SeenFighter* d = Danger(v); d && skill_ >= 0.5f && v.time >= bluntUntil_ && v.time >= strikeUntil_) {
     if (guardSince_ < 0.0f) guardSince_ = v.time;
     if (v.time - guardSince_ >= kLongestGuard) {
       bluntUntil_ = v.time + kHeedless;
@@ -313,9 +313,11 @@ StreetFightControls StreetFightBrain::Decide(const StreetFightView& v) {
 
   // Blocking swing after swing of enemies taking turns gets nowhere: after a while of it the
   // bot strikes back between them.
+  // The blocking counts as one while the swings come less than kSwingBreak apart.
   int side = Threat(v);
+  if (side != 0) lastThreatAt_ = v.time;
   if (side == 0 || v.time < strikeUntil_) {
-    defendingSince_ = -1.0f;
+    if (v.time < strikeUntil_ || v.time - lastThreatAt_ > kSwingBreak) defendingSince_ = -1.0f;
   } else {
     if (defendingSince_ < 0.0f) defendingSince_ = v.time;
     if (v.time - defendingSince_ > kLongestBlock && skill_ >= 0.5f) {

@@ -129,6 +129,8 @@ private:
   float defendUntil_ = -1;
   float defendingSince_ = -1;  ///< start of the block under way (<0: none)
   float strikeUntil_ = -1;     ///< end of a strike back between blocks
+  float lastThreatAt_ = -100;  ///< last time a swing was being blocked
+  static constexpr float kSwingBreak = 0.6f;  ///< s without a swing that end a spell of blocking
   static constexpr float kLongestBlock = 2.0f;  ///< s of blocking before striking back
   static constexpr float kLongestGuard = 1.5f;  ///< s of guarding against a swing that does not come
   static constexpr float kHeedless = 5.0f;      ///< s of blows after such a guard, whoever is ready

@@ -1,6 +1,7 @@
 // The bot's street-fight decisions on small views of the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "app/StreetFightBrain.h"
@@ -179,6 +180,23 @@ TEST(StreetFightBrain, StartsABlowOnlyWhenNoEnemyIsFreeToSwingAtIt) {
     EXPECT_EQ(s.punch || s.kick, c.wantBlow) << c.what << " (blow)";
     EXPECT_EQ(s.defend, c.wantGuard) << c.what << " (guard)";
   }
+}
+
+TEST(StreetFightBrain, StrikesBackBetweenTheSwingsOfEnemiesTakingTurns) {
+  // Two enemies in front swing in turn, a swing every 0.5 s with short gaps: blocking them all
+  // would hold the fight still for ever.
+  auto turns = [](float t) {
+    int phase = int(t / 0.5f) % 2;
+    bool swinging = std::fmod(t, 0.5f) < 0.4f;
+    return std::vector{Enemy(1, 0.9f, 0.0f, -1, swinging && phase == 0 ? UNITSTATE::ATTACK : UNITSTATE::IDLE),
+                       Enemy(2, 1.2f, 0.3f, -1, swinging && phase == 1 ? UNITSTATE::ATTACK : UNITSTATE::IDLE)};
+  };
+  StreetFightBrain brain(1.0f, 6);
+  Seen first = PlayScript(brain, View(), 0.0f, 1.5f, turns);
+  EXPECT_TRUE(first.defend) << "the first swings meet the guard";
+  EXPECT_FALSE(first.punch || first.kick) << "no blow into a swing at first";
+  StreetFightBrain later(1.0f, 6);
+  EXPECT_TRUE(PlayScript(later, View(), 2.0f, 4.0f, turns).punch) << "after a while of it, blows between the swings";
 }
 
 TEST(StreetFightBrain, JumpsOutFromBetweenTwoEnemiesOnEitherSide) {
