@@ -9,7 +9,7 @@ using engine::Vector2;
 OpenModeBrain::OpenModeBrain(float skill, uint64_t seed) : skill_(engine::Mathf::Clamp01(skill)), rng_(seed) {
   using engine::Mathf::Lerp;
   reaction_ = Lerp(0.45f, kReaction, skill_);
-  pressGap_ = Lerp(0.7f, 0.35f, skill_);
+  pressGap_ = Lerp(0.7f, 0.15f, skill_);  // the good bot drums on the button
 }
 
 Vector2 OpenModeBrain::StickFor(const OpenModeView& v, Vector2 d) {
