@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "opponents/tControlAICombat.h"
 #include "shell/CustomEnemyManager.h"
 #include "shell/GameManager.h"
 
@@ -249,6 +250,13 @@ void skTargetManager::FindTarget() {
 void skTargetManager::GrantAttack(skTarget* target, bool chosen) {
   if (!target) return;
   if (auto* enemy = target->gameObject()->GetComponentInParent<CustomEnemyManager>()) enemy->CanAttack = chosen;
+  // The chosen one closes in to strike; the others hold off at a distance and circle.
+  if (auto* ai = target->gameObject()->GetComponentInParent<Tarnell::tCharacterController::AI::tControlAICombat>()) {
+    ai->_attackDistance = chosen ? 1.0f : 4.0f;
+    ai->_minDistanceOfTheTarget = chosen ? 1.0f : 2.0f;
+    ai->_combatDistance = chosen ? 2.0f : 4.0f;
+    ai->_strafeCombatMovement = !chosen;
+  }
 }
 
 void skTargetManager::TargetedEnemyToFight(skTarget* target) {
