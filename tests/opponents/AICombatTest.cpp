@@ -149,11 +149,11 @@ TEST_F(Combat, EachStrikeUsesOneAttackOfTheSeriesAndTheLastStartsTheNext) {
   ai->OnDisableAttack();
   EXPECT_EQ(ai->attackCount(), 1) << "the series goes on";
   ai->OnEnableAttack();
-  const float before = ai->_attackTime;
+  ai->_attackTime = 0;
   Frames(3);
   ai->OnDisableAttack();
   EXPECT_EQ(ai->attackCount(), 2) << "the last strike starts a new series";
-  EXPECT_GT(ai->_attackTime, before);
+  EXPECT_GE(ai->_attackTime, Time::time + ai->_minAttackTime) << "after its pause";
   EXPECT_FALSE(ai->lockRotation);
 }
 
