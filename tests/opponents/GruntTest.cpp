@@ -98,7 +98,8 @@ TEST_F(Grunt, PatrolsItsRouteChasesWhatItSeesSearchesBehindCoverAndReturnsToItsR
   ASSERT_TRUE(RunUntil("Chase", 1.0f)) << State();
   EXPECT_EQ(ai->currentTarget().transform(), player->transform());
   Seconds(3);
-  EXPECT_LT(Vec3::Distance(ai->transform()->position(), player->transform()->position()), 1.5f);
+  // Closed in: within the chosen grunt's band (1 to 1.6 m) while it waits to strike, or nearer.
+  EXPECT_LT(Vec3::Distance(ai->transform()->position(), player->transform()->position()), 1.7f);
 
   // Behind the wall: out of sight for a second, it searches where the player was.
   player->transform()->SetPosition({0, 0, -8});

@@ -20,11 +20,11 @@ PHYSICS = ("Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "Cha
 PLAYER_LAYER = 8
 ENEMY_LAYER = 9
 
-# How a grunt fights: a pause of 0.8-2 s before each series of one to three punches, a guard now and
+# How a grunt fights: a pause of 1.2-2.5 s before each series of one to three punches, a guard now and
 # then while it waits its turn (and sometimes when hit), held 1-2 s; it keeps 2-3.2 m away while
 # another grunt has the player's attention and circles.
 FIGHT = {
-    "_minAttackTime": 0.8, "_maxAttackTime": 2.0, "_minAttackCount": 1, "_maxAttackCount": 3,
+    "_minAttackTime": 1.2, "_maxAttackTime": 2.5, "_minAttackCount": 1, "_maxAttackCount": 3,
     "_attackDistance": 1.0, "_combatBlockingChance": 40, "_onDamageBlockingChance": 25,
     "_minStayBlockingTime": 1.0, "_maxStayBlockingTime": 2.0, "_minTimeToTryBlock": 3.0, "_maxTimeToTryBlock": 6.0,
     "_minDistanceOfTheTarget": 2.0, "_combatDistance": 4.0, "_strafeCombatMovement": True,
@@ -86,9 +86,9 @@ def grunt(mannequin):
             dict(melee.manager(10, ["Player"]), defaultDefenseRate=GUARD["defenseRate"]),
         ],
         "children": [body, {
-            # what the player's lock-on aims at: the middle of the chest
-            "name": "Target", "position": [0, 1.25, 0],
-            "components": [{"type": "skTarget", "targetName": "Grunt", "debugMode": False}],
+            # what the player's lock-on aims at, where its marker shows: just above the head
+            "name": "Target", "position": [0, 2.15, 0],
+            "components": [{"type": "skTarget", "targetName": "GRUNT", "debugMode": False}],
         }],
     }
 
