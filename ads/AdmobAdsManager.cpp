@@ -523,6 +523,10 @@ void AdmobAdsManager::LoadInterstitial() {
   if (!isAdmobInitialized || IsInterstitialAdReady() || iAdStatus == Status::Loading ||
       !KPW_AdIDs::IfUseInetstitial || !KPW_AdIDs::IfUseInterinsidegameplay || !Online())
     return;
+  // An ad asked to show is on its way to the screen (or on it) until it closes or fails to open;
+  // destroying it now (a loading panel switched on in the frame another showed its ad) would
+  // make it fail to open. Its close or failure clears it, and the next request loads.
+  if (interstitial && interstitial->wasShown() && !interstitial->isDestroyed()) return;
   DestroyInterAd();
   iAdStatus = Status::Loading;
   GatePtr gate = gate_;
@@ -579,8 +583,12 @@ void AdmobAdsManager::RegisterInterstitialEvents(const std::shared_ptr<Interstit
       Logging::Log("ZX >> Admob:iad:Closed");
     });
   };
-  ad->OnAdFullScreenContentFailed += [](AdError e) {
+  ad->OnAdFullScreenContentFailed += [gate, weak](AdError e) {
     Debug::LogError("Interstitial ad failed to open full screen content with error : " + e.ToString());
+    OnMain(gate, [weak](AdmobAdsManager& m) {  // the failed ad is done with: the next request loads
+      auto failed = weak.lock();
+      if (m.interstitial && failed && m.interstitial == failed && failed->wasShown()) m.interstitial.reset();
+    });
   };
 }
 

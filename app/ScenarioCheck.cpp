@@ -90,6 +90,26 @@ bool ParseExpected(const json& v, Expected& e, std::string& why) {
 }  // namespace
 
 bool CheckWatch(const json& check, const std::vector<ordered_json>& values, std::string& why) {
+  if (check.contains("sequence")) {
+    // The values taken, in order, pass through each expected one in turn (others may come between).
+    const json& seq = check["sequence"];
+    if (!seq.is_array() || seq.empty() || check.contains("final") || check.contains("ever") || check.contains("never")) {
+      why = "\"sequence\" takes a non-empty list, alone";
+      return false;
+    }
+    size_t next = 0;
+    Expected e;
+    for (const ordered_json& v : values) {
+      if (next == seq.size()) break;
+      if (!ParseExpected(seq[next], e, why)) return false;
+      if (e.Matches(v)) ++next;
+    }
+    if (next == seq.size()) return true;
+    if (!ParseExpected(seq[next], e, why)) return false;
+    why = "sequence stopped before item " + std::to_string(next) + " (" + e.Describe() + "); the values were";
+    for (const ordered_json& v : values) why += " " + v.dump();
+    return false;
+  }
   const char* modes[] = {"final", "ever", "never"};
   const char* mode = nullptr;
   for (const char* m : modes)

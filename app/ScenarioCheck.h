@@ -5,6 +5,7 @@
 ///   {"watch": W, "final": V}     the last value is V
 ///   {"watch": W, "ever": V}      some frame had V
 ///   {"watch": W, "never": V}     no frame had V
+///   {"watch": W, "sequence": [V1, V2, ...]}   the values took V1, later V2, ... in that order
 /// V is a plain value (numbers equal within 1e-6) or a comparison on a number:
 ///   {"below": x}   value < x          {"above": x}   value > x
 ///   {"between": [lo, hi]}   lo <= value <= hi

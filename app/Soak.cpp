@@ -25,6 +25,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "engine/sdk/AdNetwork.h"
+
+#include <SDL.h>
 
 namespace app {
 
@@ -49,24 +52,48 @@ struct Finger {
   Vector2 drift{0, 0};
 };
 
+// Play in frames: memory is sampled and judged on play, not wall time (a headless frame takes a
+// few microseconds in a menu and far longer in a fight).
+constexpr long kFramesPerMinute = 60 * 60;
+constexpr long kSampleEvery = kFramesPerMinute / 6;   // resident memory every 10 s of play
+// The warm-up: the first third of the launch's play, and at least 10 minutes of it. Every screen
+// is seen and its caches filled in it (the first visit to a mode after it would read as growth).
+constexpr long kMinWarmUpFrames = 10 * kFramesPerMinute;
+constexpr long kStayFrames = 90 * kFramesPerMinute;   // the player confirms leaving only after this
+// Seconds a player takes at most to find a full-screen ad's close button or answer the consent
+// form once they show; an ad open longer than the network's longest ad and this is stuck.
+constexpr double kAdCloseMargin = 30.0;
+
+// Sends the game to the background or brings it back the way the phone does.
+void AppEvent(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  Application::HandleEvent(e);
+}
+
 class Player {
 public:
   explicit Player(uint64_t seed) : rng_(seed) {}
 
   // Chooses this frame's actions. Fingers use ids 200..203, which nothing scripted uses.
-  void Act() {
+  void Act(bool mayLeave) {
+    mayLeave_ = mayLeave;
     for (Finger& f : fingers_) Move(f);
     int roll = Percent();
     if (roll < 2) TapAButton();
     else if (roll < 6) PressSomewhere(/*stickCorner=*/true);
     else if (roll < 7) PressSomewhere(false);
-    else if (roll < 12) Key(kFightKeys[Pick(std::size(kFightKeys))]);
+    else if (roll < 12 && (mayLeave_ || !ALeaveButtonShows())) Key(kFightKeys[Pick(std::size(kFightKeys))]);
     if (Permille() < 1) Key("Escape");  // pause, resume
-    if (Permille() < 1) {               // to the background and back, as a phone does
-      Application::SimulatePause(true);
-      backgroundFrames_ = 1 + Pick(30);
+    if (Permille() < 1 && backgroundFrames_ == 0) {  // to the background and back, as a phone does
+      AppEvent(SDL_APP_WILLENTERBACKGROUND);
+      AppEvent(SDL_APP_DIDENTERBACKGROUND);
+      backgroundFrames_ = 1 + int(Pick(30));
     }
-    if (backgroundFrames_ > 0 && --backgroundFrames_ == 0) Application::SimulatePause(false);
+    if (backgroundFrames_ > 0 && --backgroundFrames_ == 0) {
+      AppEvent(SDL_APP_WILLENTERFOREGROUND);
+      AppEvent(SDL_APP_DIDENTERFOREGROUND);
+    }
     ReleaseKeys();
   }
   long taps = 0, presses = 0, keys = 0;
@@ -80,7 +107,7 @@ private:
   float Uniform(float a, float b) { return a + (b - a) * float(rng_() % 10001) / 10000.0f; }
 
   // A button that confirms leaving the game (its click calls an ...Exit or ...Quit operation with
-  // true): one soak is one session, so the player stays.
+  // true): the player stays for a long session (memory is judged over it), then may leave.
   static bool Leaves(Selectable* s) {
     auto* b = dynamic_cast<Button*>(s);
     if (!b) return false;
@@ -91,23 +118,40 @@ private:
     return false;
   }
   bool ALeaveButtonShows() {
+    if (mayLeave_) return false;
     selectables_.clear();
     World::FindObjectsOfType<Selectable>(selectables_);
     for (Selectable* s : selectables_)
       if (s->isActiveAndEnabled() && s->gameObject()->activeInHierarchy() && Leaves(s)) return true;
     return false;
   }
-  // Any button, toggle or slider the player can see and use now, wherever it is.
+  // True when a tap at the centre of `s` reaches it: nothing drawn over it there (a panel, a
+  // full-screen ad, the consent form) takes the tap first.
+  bool Reachable(Selectable* s, Vector2 windowPoint) {
+    hits_.clear();
+    EventSystem::current().RaycastAll(Vector2(windowPoint.x, float(Screen::height) - windowPoint.y), hits_);
+    if (hits_.empty()) return false;
+    for (Transform* t = hits_.front().gameObject ? hits_.front().gameObject->transform() : nullptr; t; t = t->parent())
+      if (t->gameObject() == s->gameObject()) return true;
+    return false;
+  }
+  // Any button, toggle or slider the player can see and use now, wherever it is: a button
+  // hidden under another panel or an ad is not one the player would aim for.
   void TapAButton() {
     selectables_.clear();
     World::FindObjectsOfType<Selectable>(selectables_);
-    std::erase_if(selectables_, [](Selectable* s) {
-      return !s->IsInteractable() || !s->isActiveAndEnabled() || !s->gameObject()->activeInHierarchy() || Leaves(s);
+    std::erase_if(selectables_, [this](Selectable* s) {
+      return !s->IsInteractable() || !s->isActiveAndEnabled() || !s->gameObject()->activeInHierarchy() ||
+             (!mayLeave_ && Leaves(s));
     });
-    if (selectables_.empty()) return;
     Vector2 at;
-    if (!EventSystem::ScreenPointOf(selectables_[Pick(selectables_.size())]->gameObject(), at)) return;
-    Press(at, 1);
+    while (!selectables_.empty()) {
+      size_t i = Pick(selectables_.size());
+      if (EventSystem::ScreenPointOf(selectables_[i]->gameObject(), at) && Reachable(selectables_[i], at)) break;
+      selectables_.erase(selectables_.begin() + long(i));
+    }
+    if (selectables_.empty()) return;
+    Press(at, 1, /*evenIfBusy=*/true);
     ++taps;
   }
   // The stick sits under the left thumb; anything else anywhere on the screen.
@@ -120,13 +164,20 @@ private:
     Press(at, 1 + int(Pick(120)));
     ++presses;
   }
-  void Press(Vector2 at, int frames) {
-    for (int i = 0; i < 4; ++i) {
-      Finger& f = fingers_[i];
-      if (f.id >= 0) continue;
-      f = {200 + i, at, frames, Vector2(Uniform(-6, 6), Uniform(-6, 6))};
-      Input::InjectTouch(f.id, TouchPhase::Began, at);
-      return;
+  // A new finger; a tap aimed at a button lifts the oldest held finger when all four are down.
+  void Press(Vector2 at, int frames, bool evenIfBusy = false) {
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < 4; ++i) {
+        Finger& f = fingers_[i];
+        if (f.id >= 0) continue;
+        f = {200 + i, at, frames, frames == 1 ? Vector2(0, 0) : Vector2(Uniform(-6, 6), Uniform(-6, 6))};
+        Input::InjectTouch(f.id, TouchPhase::Began, at);
+        return;
+      }
+      if (!evenIfBusy) return;
+      Finger& oldest = fingers_[next_++ % 4];
+      Input::InjectTouch(oldest.id, TouchPhase::Ended, oldest.at);
+      oldest.id = -1;
     }
   }
   void Move(Finger& f) {
@@ -156,17 +207,17 @@ private:
   Finger fingers_[4];
   std::vector<std::pair<const char*, int>> held_;
   std::vector<Selectable*> selectables_;
+  std::vector<RaycastResult> hits_;
   int backgroundFrames_ = 0;
+  unsigned next_ = 0;
+  bool mayLeave_ = false;
 };
 
 // Error lines that report a failure outside the game rather than a fault of it: the ad network
-// not filling or not showing an ad is logged at error level, as the ad layer's contract says,
-// and a restless player (a panel switched off while its interstitial opens) meets it for real.
-bool OutsideFailure(std::string_view text) {
-  for (const char* f : {"ad failed to load", "ad failed to open full screen content"})
-    if (text.find(f) != std::string_view::npos) return true;
-  return false;
-}
+// not filling an ad is logged at error level, as the ad layer's contract says. An ad the game
+// asked to show that then fails to open is the game's own fault (it destroyed the ad on its
+// way to the screen, or showed it twice) and fails the soak like any error line.
+bool OutsideFailure(std::string_view text) { return text.find("ad failed to load") != std::string_view::npos; }
 
 // What the soak watches for besides crashes.
 struct Watch {
@@ -192,9 +243,11 @@ int RunSoak(const SoakSettings& s, const std::function<void()>& afterFrame) {
   Player player(s.seed);
   const auto start = Clock::now();
   const double total = s.minutes * 60.0;
-  const double warmUp = std::min(120.0, total * 0.4);  // every screen seen, caches filled
-  std::vector<std::pair<double, double>> samples;    // (wall seconds, MB)
-  double nextSample = 0, nextReport = 30;
+  std::vector<std::pair<long, double>> samples;  // (frame, MB)
+  double nextReport = 30;
+  const OverlaySettings& overlay = AdNetwork::settings().overlay;
+  const double longestAd = std::max(double(overlay.closeAfter), double(overlay.rewardedCountdown)) + kAdCloseMargin;
+  double formSince = -1;
   long frames = 0, loads = 0;
   bool quit = false;
   double loadingSince = -1;  // game time a scene load has been pending since
@@ -205,7 +258,7 @@ int RunSoak(const SoakSettings& s, const std::function<void()>& afterFrame) {
   for (;;) {
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (wall >= total) break;
-    player.Act();
+    player.Act(/*mayLeave=*/frames >= kStayFrames);
     Engine::Frame(float(s.dt));
     afterFrame();
     ++frames;
@@ -218,10 +271,37 @@ int RunSoak(const SoakSettings& s, const std::function<void()>& afterFrame) {
       failure = "an error line: " + watch.firstError;
       break;
     }
+    // A full-screen ad or the consent form is over the game: the player closes it (it takes taps
+    // before anything under it). One that stays longer than the network's longest ad and the
+    // time a player needs to close it does not close: stuck. While a shorter one shows, the game
+    // is rightly paused under it, so neither clock below runs.
+    const Scene* active = SceneManager::GetActiveScene();
+    const bool adOpen = AdNetwork::fullScreenShowing();
+    if (adOpen && AdNetwork::fullScreenState().elapsed > longestAd) {
+      FullScreenAdState ad = AdNetwork::fullScreenState();
+      char buf[240];
+      std::snprintf(buf, sizeof buf,
+                    "a full-screen %s ad has been open for %.0f s, longer than any ad takes to close (%.0f s), in "
+                    "scene %s, frame %ld (close button %s)",
+                    AdFormatName(ad.format), double(ad.elapsed), longestAd, active ? active->name.c_str() : "none",
+                    frames, ad.closeVisible ? "shown" : ad.skipVisible ? "hidden, skip shown" : "hidden");
+      failure = buf;
+      break;
+    }
+    const bool formOpen = AdNetwork::consentFormShowing();
+    if (!formOpen) {
+      formSince = -1;
+    } else if (formSince < 0) {
+      formSince = Time::unscaledTimeD;
+    } else if (Time::unscaledTimeD - formSince > kAdCloseMargin) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "the consent form has been open for %.0f s without an answer in scene %s, frame %ld",
+                    Time::unscaledTimeD - formSince, active ? active->name.c_str() : "none", frames);
+      failure = buf;
+      break;
+    }
     // A frozen game (time scale left at 0, a pause nobody lifts) is as stuck as a loading screen.
-    // While a full-screen ad holds the application paused the player is meant to wait for it
-    // (its own checks cover it), so neither clock below runs then.
-    if (Application::isPaused()) {
+    if (adOpen || formOpen) {
       stillFrames = 0;
       if (loadingSince >= 0) loadingSince = Time::unscaledTimeD;
     } else if (Time::timeD > lastGameTime) {
@@ -229,9 +309,9 @@ int RunSoak(const SoakSettings& s, const std::function<void()>& afterFrame) {
       stillFrames = 0;
     } else if (++stillFrames > 60 * 60) {
       char buf[200];
-      std::snprintf(buf, sizeof buf, "game time has stood still for %ld frames in scene %s (time scale %g, %s)",
-                    stillFrames, SceneManager::GetActiveScene() ? SceneManager::GetActiveScene()->name.c_str() : "none",
-                    double(Time::timeScale), Application::isPaused() ? "application paused" : "not paused");
+      std::snprintf(buf, sizeof buf, "game time has stood still for %ld frames in scene %s, frame %ld (time scale %g, %s)",
+                    stillFrames, active ? active->name.c_str() : "none", frames, double(Time::timeScale),
+                    Application::isPaused() ? "application paused" : "not paused");
       failure = buf;
       break;
     }
@@ -242,50 +322,54 @@ int RunSoak(const SoakSettings& s, const std::function<void()>& afterFrame) {
         std::snprintf(buf, sizeof buf,
                       "a scene load has not finished for 30 s of play (stuck loading screen) in scene %s, frame %ld "
                       "(time scale %g, %s)",
-                      SceneManager::GetActiveScene() ? SceneManager::GetActiveScene()->name.c_str() : "none", frames,
-                      double(Time::timeScale), Application::isPaused() ? "application paused" : "not paused");
+                      active ? active->name.c_str() : "none", frames, double(Time::timeScale),
+                      Application::isPaused() ? "application paused" : "not paused");
         failure = buf;
         break;
       }
     } else {
       loadingSince = -1;
     }
-    if (wall >= nextSample) {
-      samples.emplace_back(wall, ResidentMb());
-      nextSample = wall + 5.0;
-    }
-    if (wall >= nextReport) {
+    if (frames % kSampleEvery == 0) samples.emplace_back(frames, ResidentMb());
+    if (wall >= nextReport && !samples.empty()) {
       std::printf("soak: %4.0f s, %ld frames (%.0f min of play), %ld scene loads, %ld taps, %.0f MB\n", wall, frames,
                   double(frames) * s.dt / 60.0, loads, player.taps, samples.back().second);
       std::fflush(stdout);
       nextReport = wall + 60.0;
     }
   }
-  samples.emplace_back(std::chrono::duration<double>(Clock::now() - start).count(), ResidentMb());
+  samples.emplace_back(frames, ResidentMb());
   Debug::RemoveSink(sink);
   SceneManager::sceneLoaded.RemoveListener(counting);
-  // Memory: the last samples against the most the warm-up needed.
+  // Memory: the median of the last three samples against the most the warm-up needed, once the
+  // launch has played past its warm-up (every launch does, as the player stays that long). Memory
+  // that keeps growing in the two thirds after it is a leak; a step once in the warm-up is not.
+  const long warmUp = std::max(kMinWarmUpFrames, frames / 3);
   double baseline = 0;
   std::vector<double> tail;
-  for (auto& [t, mb] : samples) {
-    if (t <= warmUp) baseline = std::max(baseline, mb);
+  for (auto& [f, mb] : samples) {
+    if (f <= warmUp) baseline = std::max(baseline, mb);
     else tail.push_back(mb);
   }
-  if (failure.empty() && baseline > 0 && tail.size() >= 3) {
+  char memory[160] = "memory not judged (the launch ended in its warm-up)";
+  if (baseline > 0 && tail.size() >= 3) {
     std::vector<double> last(tail.end() - 3, tail.end());
     std::sort(last.begin(), last.end());
     double now = last[1];
-    if (now > baseline * 1.05) {
+    double growth = (now / baseline - 1.0) * 100.0;
+    std::snprintf(memory, sizeof memory, "memory %.1f MB after warm-up, %.1f MB at the end (%+.1f %%, %zu samples)", baseline,
+                  now, growth, samples.size());
+    if (failure.empty() && now > baseline * 1.05) {
       char buf[160];
       std::snprintf(buf, sizeof buf, "resident memory grew from %.1f MB after the warm-up to %.1f MB (+%.1f %%)", baseline,
-                    now, (now / baseline - 1.0) * 100.0);
+                    now, growth);
       failure = buf;
     }
   }
   std::printf("soak: %ld frames (%.0f min of play), %ld scene loads, %ld taps, %ld presses, %ld keys, %d ad failures%s; "
-              "memory %.1f MB after warm-up, %.1f MB at the end\n",
+              "%s\n",
               frames, double(frames) * s.dt / 60.0, loads, player.taps, player.presses, player.keys, watch.outside.load(),
-              quit ? ", then the player quit" : "", baseline, samples.back().second);
+              quit ? ", then the player quit" : "", memory);
   if (!failure.empty()) {
     std::printf("soak: FAILED (seed %llu): %s\n", static_cast<unsigned long long>(s.seed), failure.c_str());
     return 1;

@@ -32,6 +32,10 @@ std::string PlatformPrefsFolder() {
 }
 
 bool WindowedLoop::Open(const Options& o, std::string& error) {
+  // Big blocks (frame buffers, textures and meshes in the driver, decoded content) get their own
+  // mappings and go back to the system when freed. Left to itself the C library raises this
+  // limit after the first big free, and from then on such blocks stay in the heap for good.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   if (!g_window.Open("Brawler", o.width, o.height)) {
     error = "brawler: cannot open a window (" + g_window.lastError() +
             "); run with --headless, or set SDL_VIDEODRIVER=offscreen";

@@ -179,6 +179,7 @@ void BM_OpenLevelZeroRunningAlongTheWall(benchmark::State& state) {
   tr.reserve(size_t(state.max_iterations));
   using Clock = std::chrono::steady_clock;
   long before = bench::Allocations(), frames = 0, rawAllocs = 0;
+  bench::Trace(true);
   for (auto _ : state) {
     auto t0 = Clock::now();
     long a0 = bench::Allocations();
@@ -191,6 +192,7 @@ void BM_OpenLevelZeroRunningAlongTheWall(benchmark::State& state) {
     tg.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
     ++frames;
   }
+  bench::Trace(false);
   auto median = [](std::vector<double>& v) {
     std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
     return v[v.size() / 2];

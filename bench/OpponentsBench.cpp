@@ -331,7 +331,9 @@ int main(int argc, char** argv) {
     steady.CountHits();
     constexpr int kFrames = 600;
     const long before = bench::Allocations();
+    bench::Trace(true);
     for (int f = 0; f < kFrames; ++f) steady.Frame();
+    bench::Trace(false);
     const long allocs = bench::Allocations() - before;
     std::printf("%3d enemies (%d chasing, %d punches landed): heap allocations per frame in steady play: %.2f "
                 "(%ld in %d frames; goal 0)\n",

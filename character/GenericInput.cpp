@@ -54,14 +54,25 @@ const std::string& GenericInput::buttonName() const {
   }
 }
 
+bool GenericInput::KeyOf(const std::string& name, engine::KeyCode& key) const {
+  if (!keyLooked_ || name != keyName_) {
+    keyName_ = name;
+    keyCode_ = engine::KeyCode::None;
+    keyIsKey_ = engine::KeyCodeFromName(name, keyCode_);
+    keyLooked_ = true;
+  }
+  key = keyCode_;
+  return keyIsKey_;
+}
+
 bool GenericInput::isKey() const {
   engine::KeyCode k;
-  return tInput::existing() && !isEngineInput && engine::KeyCodeFromName(buttonName(), k);
+  return tInput::existing() && !isEngineInput && KeyOf(buttonName(), k);
 }
 
 engine::KeyCode GenericInput::key() const {
   engine::KeyCode k = engine::KeyCode::None;
-  engine::KeyCodeFromName(buttonName(), k);
+  KeyOf(buttonName(), k);
   return k;
 }
 

@@ -72,7 +72,13 @@ private:
   /// The current name may be read; a name the engine does not know is reported once.
   bool Available();
   bool AxisHeld(float raw, float value) const;
+  /// The key the name stands for (false: it names no key), looked up again only when the name changes.
+  bool KeyOf(const std::string& name, engine::KeyCode& key) const;
   std::string warnedName_;
+  mutable std::string keyName_;  // the name last looked up, its key and whether it is one
+  mutable engine::KeyCode keyCode_ = engine::KeyCode::None;
+  mutable bool keyIsKey_ = false;
+  mutable bool keyLooked_ = false;
 };
 
 }  // namespace Tarnell::tCharacterController

@@ -14,19 +14,28 @@ REGISTER_STATE_BEHAVIOUR(com::skelmor::games::skTriggerSoundSMB)
 
 namespace com::skelmor::games {
 
-void skTriggerSoundSMB::Action(engine::Animator* animator) {
-  if (audioSource.empty() || clipList.empty() || !animator) return;
+engine::GameObject* skTriggerSoundSMB::Source(engine::Animator* animator) {
   if (!audioSourceObject) {
     std::string error;
     engine::GameObject* tmpl = engine::Assets::LoadPrefab(audioSource, error);
     if (!tmpl) {
       if (!warned_) engine::Debug::LogWarning("skTriggerSoundSMB: " + error);
       warned_ = true;
-      return;
+      return nullptr;
     }
     audioSourceObject = engine::Instantiate(tmpl, animator->transform()->position(), engine::Quat::identity());
   }
-  engine::GameObject* go = audioSourceObject.get();
+  return audioSourceObject.get();
+}
+
+void skTriggerSoundSMB::OnAnimatorBound(engine::Animator* animator) {
+  if (audioSource.empty() || clipList.empty() || !animator) return;
+  Source(animator);
+}
+
+void skTriggerSoundSMB::Action(engine::Animator* animator) {
+  if (audioSource.empty() || clipList.empty() || !animator) return;
+  engine::GameObject* go = Source(animator);
   auto* source = go ? go->GetComponent<engine::AudioSource>() : nullptr;
   if (!source) return;
   go->transform()->SetPosition(animator->transform()->position());

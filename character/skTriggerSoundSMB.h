@@ -1,7 +1,7 @@
 #pragma once
 /// Plays a random clip of a list with a random pitch when a state is entered, reaches a point of
-/// its time (once per loop), or is left. The sound comes from a copy of an audio-source template
-/// made the first time, at the animated object.
+/// its time (once per loop), or is left. The sound comes from a copy of an audio-source template,
+/// made when the animator binds (so the first play allocates nothing), at the animated object.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,18 +28,22 @@ public:
   FIELDS(triggerType, normalizedTime, audioSource, clipList, randomPitchRange)
 
   bool hasTriggered = false;  ///< the mid-state sound played in this loop of the state
-  /// The copy of the template, made the first time.
+  /// The copy of the template, made when the animator binds (or at the first play).
   engine::Ref<engine::GameObject> audioSourceObject;
 
   void OnStateEnter(engine::Animator* animator, const engine::AnimatorStateInfo& state, int layer) override;
   void OnStateUpdate(engine::Animator* animator, const engine::AnimatorStateInfo& state, int layer) override;
   void OnStateExit(engine::Animator* animator, const engine::AnimatorStateInfo& state, int layer) override;
+  /// Makes the copy of the template now.
+  void OnAnimatorBound(engine::Animator* animator) override;
   /// Plays one clip at the animated object.
   void Action(engine::Animator* animator);
 
   int plays = 0;  ///< clips played (for the debug overlay and tests)
 
 private:
+  /// The copy of the template (made if needed), or nullptr when the template cannot be had.
+  engine::GameObject* Source(engine::Animator* animator);
   int loop_ = 0;
   bool warned_ = false;
 };

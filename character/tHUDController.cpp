@@ -91,15 +91,8 @@ void tHUDController::UpdateDebugWindow(const tThirdPersonMotor& c) {
   }
   if (!debugPanel->activeSelf()) debugPanel->SetActive(true);
   if (!debugText) return;
-  char line[192];
-  std::snprintf(line, sizeof line,
-                "Health %.0f / %d\nStamina %.0f / %.0f\nGrounded %s (%.2f m)\nSprinting %s  Crouching %s\n"
-                "Rolling %s  Jumping %s",
-                c.currentHealth(), c.MaxHealth(), c.currentStamina, c.maxStamina(), c.isGrounded() ? "yes" : "no",
-                c.groundDistance, c.isSprinting() ? "yes" : "no", c.isCrouching() ? "yes" : "no",
-                c.isRolling ? "yes" : "no", c.isJumping ? "yes" : "no");
-  debugLine_.assign(line);
-  if (debugText->text != debugLine_) debugText->text = debugLine_;
+  const std::string& line = c.DebugInfo("");
+  if (debugText->text != line) debugText->text = line;
 }
 
 void tHUDController::UpdateBars(const tThirdPersonMotor& c) {

@@ -85,7 +85,6 @@ private:
   engine::Ref<tThirdPersonMotor> bound_;
   engine::ListenerId deadListener_{}, damageListener_{};
   bool shown_ = false;      // the message has finished fading in and not yet faded out
-  std::string debugLine_;   // reused for the debug text
   static inline engine::Ref<tHUDController> instance_;
 };
 

@@ -21,6 +21,7 @@ engine::Collider* tHitBox::trigger() {
 void tHitBox::Start() {
   if (started_) return;
   started_ = true;
+  targets.reserve(4);  // the characters one swing hits: a hit in a window allocates nothing
   if (engine::Collider* c = trigger()) {
     c->SetIsTrigger(true);
     // Closed until a window opens; an attack object that opened it before this first frame keeps it open.

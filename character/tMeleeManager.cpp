@@ -98,7 +98,16 @@ void tMeleeManager::OnDamageHit(tHitInfo& hitInfo) {
   damage.sender = transform();
   damage.reaction_id = currentReactionID();
   damage.recoil_id = currentRecoilID();
-  if (activeRagdoll()) damage.activeRagdoll = true;
+  if (activeRagdoll()) {
+    damage.activeRagdoll = true;
+    // The target falls with the momentum of the hit.
+    if (engine::Vec3::SqrMagnitude(damage.force) == 0 && ragdollPush > 0 && hitInfo.targetCollider) {
+      engine::Vector3 away = hitInfo.targetCollider->transform()->position() - transform()->position();
+      away.y = 0;
+      if (engine::Vec3::SqrMagnitude(away) > 1e-6f)
+        damage.force = engine::Vec3::Normalized(away) * ragdollPush + engine::Vector3(0, ragdollPush / 3, 0);
+    }
+  }
   if (!attackName().empty()) damage.damageType = attackName();
   if (ignoreDefense()) damage.ignoreDefense = true;
   if (senselessTime() != 0) damage.senselessTime = senselessTime();

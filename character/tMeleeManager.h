@@ -43,9 +43,12 @@ public:
   float defaultStaminaRecoveryDelay = 1;  ///< s
   int defaultDefenseRate = 100;           ///< %
   float defaultDefenseRange = 90;         ///< degrees
+  /// m/s a hit that ragdolls its target gives the target's bones, away from the attacker (and a
+  /// third of it upwards), when the attack's record brings no push of its own [Limit: >= 0]
+  float ragdollPush = 3;
   FIELDS(Members, defaultDamage, hitProperties, leftWeapon, rightWeapon, onDamageHit, onRecoilHit,
          defaultAttackDistance, defaultStaminaCost, defaultStaminaRecoveryDelay, defaultDefenseRate,
-         defaultDefenseRange)
+         defaultDefenseRange, ragdollPush)
   // ---- overridable, in slot order ----
   virtual tEventSystems::tIMeleeFighter* fighter() const { return fighter_; }
   virtual void SetFighter(tEventSystems::tIMeleeFighter* f) { fighter_ = f; }

@@ -1,6 +1,7 @@
 #include "character/tThirdPersonMotor.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "character/tTime.h"
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Haptics.h"
 
 REGISTER_COMPONENT(Tarnell::tCharacterController::tThirdPersonMotor)
 
@@ -730,6 +732,9 @@ void tThirdPersonMotor::TakeDamage(const tDamage& damage) {
   bool rolling = isRolling;
   bool keepRagdollOut = _noActiveRagdollWhileRolling && rolling;
   if (currentHealth() > 0 && !(_noDamageWhileRolling && rolling)) {
+    // The phone (or the pad) feels the hit, and a knock-down harder (off with the setting).
+    engine::Haptics::Pulse(engine::HapticPulse::HitTaken);
+    if (damage.activeRagdoll && !keepRagdollOut) engine::Haptics::Pulse(engine::HapticPulse::KnockDown);
     if (keepRagdollOut && damage.activeRagdoll) {
       tDamage filtered(damage);
       filtered.hitReaction = damage.hitReaction;
@@ -766,11 +771,17 @@ void tThirdPersonMotor::SetIsDead(bool value) {
   }
 }
 
-void tThirdPersonMotor::DebugInfo(const std::string& additionalText) {
-  if (!debugWindow) return;
-  engine::Debug::Log(gameObject()->name + " grounded " + (isGrounded() ? "yes" : "no") + " distance " +
-                     std::to_string(groundDistance) + " stamina " + std::to_string(currentStamina) + " " +
-                     additionalText);
+const std::string& tThirdPersonMotor::DebugInfo(const std::string& additionalText) const {
+  char line[224];
+  std::snprintf(line, sizeof line,
+                "Health %.0f / %d\nStamina %.0f / %.0f\nGrounded %s (%.2f m)\nSprinting %s  Crouching %s\n"
+                "Rolling %s  Jumping %s",
+                currentHealth(), MaxHealth(), currentStamina, maxStamina(), isGrounded() ? "yes" : "no",
+                groundDistance, isSprinting() ? "yes" : "no", isCrouching() ? "yes" : "no", isRolling ? "yes" : "no",
+                isJumping ? "yes" : "no");
+  debugInfo_.assign(line);
+  if (!additionalText.empty()) debugInfo_.append("\n").append(additionalText);
+  return debugInfo_;
 }
 
 }  // namespace Tarnell::tCharacterController

@@ -276,7 +276,9 @@ public:
   void ResetRagdoll() override;
   /// Rolling ignores hits (and ragdoll requests) with the defaults.
   void TakeDamage(const tDamage& damage) override;
-  virtual void DebugInfo(const std::string& additionalText = {});
+  /// The motor's state as a few lines of text, then `additionalText` (for the debug panel). Built
+  /// only when asked for, into a buffer the motor keeps (no allocation once it has its size).
+  virtual const std::string& DebugInfo(const std::string& additionalText = {}) const;
 
   /// No hit reaction during a custom action; a ragdoll request still goes out.
   void TriggerDamageReaction(const tDamage& damage) override;
@@ -324,6 +326,7 @@ protected:
   // Capsule as last written (so unchanged values cost nothing).
   engine::Vector3 appliedCenter_{0.0f};
   float appliedHeight_ = -1, appliedRadius_ = -1;
+  mutable std::string debugInfo_;  // DebugInfo's text, reused
 };
 
 ENUM_NAMES(tThirdPersonMotor::LocomotionType, FreeWithStrafe, OnlyStrafe, OnlyFree)

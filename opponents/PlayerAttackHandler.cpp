@@ -21,17 +21,26 @@ constexpr float kStickPush = 0.1f;       // the player takes over from this stic
 
 void PlayerAttackHandler::Start() {
   gameManager = GameManager::Instance;
-  if (GameManager* gm = gameManager.get(); gm && gm->Player) {
-    player = gm->Player->transform();
-    meleeCombatInput = gm->Player->GetComponent<tMeleeCombatInput>();
-    thirdPersonController = gm->Player->GetComponent<tThirdPersonController>();
+  GameObject* who = nullptr;
+  if (GameManager* gm = gameManager.get(); gm && gm->Player) who = gm->Player.get();
+  // A scene without a game manager (a developer scene) still has a player to strike with.
+  if (!who) who = GameObject::FindWithTag("Player");
+  if (who) {
+    player = who->transform();
+    meleeCombatInput = who->GetComponent<tMeleeCombatInput>();
+    thirdPersonController = who->GetComponent<tThirdPersonController>();
   }
-  if (tMeleeCombatInput* input = meleeCombatInput.get()) input->onFixedUpdate.AddListener(this, &PlayerAttackHandler::RunStep);
+  if (tMeleeCombatInput* input = meleeCombatInput.get()) {
+    input->onFixedUpdate.AddListener(this, &PlayerAttackHandler::RunStep);
+    input->onUpdate.AddListener(this, &PlayerAttackHandler::StrikeStep);
+  }
 }
 
 void PlayerAttackHandler::OnDestroy() {
-  if (tMeleeCombatInput* input = meleeCombatInput.get())
+  if (tMeleeCombatInput* input = meleeCombatInput.get()) {
     input->onFixedUpdate.RemoveListener(this, &PlayerAttackHandler::RunStep);
+    input->onUpdate.RemoveListener(this, &PlayerAttackHandler::StrikeStep);
+  }
 }
 
 void PlayerAttackHandler::OnPointerDown(PointerEventData&) {
@@ -54,6 +63,14 @@ void PlayerAttackHandler::Attack(bool value) {
 }
 
 void PlayerAttackHandler::TriggerAttack() {
+  // Struck in the character input's own update, where its buttons are read, so a press on this
+  // button lands in the frame exactly as a press of the weak-attack button would.
+  if (meleeCombatInput) strikePending_ = true;
+}
+
+void PlayerAttackHandler::StrikeStep() {
+  if (!strikePending_) return;
+  strikePending_ = false;
   tMeleeCombatInput* input = meleeCombatInput.get();
   // The attack button obeys what the melee input itself would: its conditions and its locks.
   if (!input || input->lockMeleeInput || input->lockInput() || !input->MeleeAttackConditions()) return;

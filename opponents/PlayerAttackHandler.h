@@ -36,12 +36,15 @@ public:
   void OnPointerUp(engine::PointerEventData&) override {}
   /// true: strikes at once when there is no target and no run starts.
   void Attack(bool value);
-  /// One weak attack, when the melee input allows it.
+  /// One weak attack, when the melee input allows it (in the input's next update).
   void TriggerAttack();
+  /// The requested strike, at the start of the character input's update.
+  void StrikeStep();
   OPERATIONS(TriggerAttack)
 
 private:
   void EndRun();
   engine::Ref<engine::GameObject> runTarget_;
   float runTime_ = 0;
+  bool strikePending_ = false;
 };

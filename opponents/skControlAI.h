@@ -1,5 +1,6 @@
 #pragma once
 /// The AI controller the enemies carry: the core with a ragdoll query and accessors.
+#include "character/tRagdoll.h"
 #include "opponents/tControlAI.h"
 
 namespace com::skelmor::games {
@@ -15,13 +16,13 @@ public:
   virtual int GetDetectionLayerMask() const { return _detectLayer; }
   virtual const std::vector<std::string>& GetDetectionTags() const { return _detectTags; }
   virtual int GetObstacleLayerMask() const { return _obstacles; }
-  /// The ragdoll component exists and is active.
+  /// The ragdoll component exists and a ragdoll episode runs.
   virtual bool IsRagdolled() const;
 
   void Start() override;
 
 private:
-  engine::Ref<engine::Component> ragdoll;
+  engine::Ref<Tarnell::tCharacterController::tRagdoll> ragdoll;
 };
 
 }  // namespace com::skelmor::games

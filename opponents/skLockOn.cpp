@@ -30,7 +30,8 @@ skTargetManager* skLockOn::Manager() const {
 void skLockOn::SetUseIndicator(bool value) {
   if (value == useIndicator) return;
   useIndicator = value;
-  if (skTargetManager* m = Manager()) m->UseIndicator = value;
+  // Also hides or shows the widgets, so none stays frozen on screen while the indicators are off.
+  if (skTargetManager* m = Manager()) m->SetIndicatorVisible(value);
 }
 
 bool skLockOn::HasTarget() const {
@@ -89,6 +90,10 @@ void skLockOn::Update() {
     const int rate = findTargetRate < 1 ? 1 : findTargetRate;
     if (Time::frameCount % rate == 0) manager->FindTarget();
     if (!manager->AutoLockOn() && lockOnInput.useInput && lockOnInput.GetButtonDown()) manager->ChangeLockOnTarget();
+    // Read every frame, so the edges of a d-pad held across a lock are seen once.
+    const bool left = nextTargetLeftInput.useInput && nextTargetLeftInput.GetButtonDown();
+    const bool right = nextTargetRightInput.useInput && nextTargetRightInput.GetButtonDown();
+    if (!manager->AutoLockOn() && left != right) manager->ChangeLockOnTargetToSide(left ? -1 : 1);
     manager->UpdateIndicators();
   } else if (manager->IsOnAction()) {
     manager->SetIsOnAction(false);

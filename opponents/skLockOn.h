@@ -17,11 +17,18 @@ class skLockOn : public engine::Behaviour {
 public:
   /// The lock-on button; on the touch controls the virtual button "LockOn".
   Tarnell::tCharacterController::GenericInput lockOnInput{"Mouse2", "", "LockOn"};
+  /// While locked: the lock moves to the nearest candidate left of the locked one (keyboard "Z",
+  /// the gamepad's d-pad left, a swipe to the left on the touch look pad).
+  Tarnell::tCharacterController::GenericInput nextTargetLeftInput{"Z", false, false, "D-Pad Horizontal", true, true,
+                                                                 "SwipeLeft", false, false};
+  /// The same to the right (keyboard "X", d-pad right, a swipe to the right).
+  Tarnell::tCharacterController::GenericInput nextTargetRightInput{"X", false, false, "D-Pad Horizontal", true, false,
+                                                                  "SwipeRight", false, false};
   int findTargetRate = 2;  ///< frames between searches [Limit: >= 1; less counts as 1]
   bool isTarnellPlayerCharacter = true;  ///< the player is a third-person character with skThirdPersonInput
   engine::Vector3 nonTarnellPlayerCharacterOffset{0.0f, 1.0f, 0.0f};  ///< eye point without a rigged head (local)
   bool useIndicator = true;
-  FIELDS(lockOnInput, findTargetRate, isTarnellPlayerCharacter, nonTarnellPlayerCharacterOffset, useIndicator)
+  FIELDS(lockOnInput, nextTargetLeftInput, nextTargetRightInput, findTargetRate, isTarnellPlayerCharacter, nonTarnellPlayerCharacterOffset, useIndicator)
 
   bool isAvailable = false;
   engine::Ref<skThirdPersonInput> tpInput;

@@ -3,6 +3,7 @@
 #include "character/tHealthController.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "opponents/skIndicator.h"
 #include "opponents/skTargetManager.h"
 
 REGISTER_COMPONENT(com::skelmor::games::skTarget)
@@ -35,9 +36,66 @@ void skTarget::Initialize() {
     Debug::LogWarning(gameObject()->path() + ": skTarget has no tHealthController on it or its parents; not a target");
     return;
   }
+  skTargetManager* manager = skTargetManager::Instance();
+  if (manager && !indicator) TakeIndicator();
   HookHealth();
   SetHealth();
-  if (skTargetManager* manager = skTargetManager::Instance()) manager->Register(this);
+  if (manager) manager->Register(this);
+}
+
+void skTarget::TakeIndicator() {
+  skTargetManager* manager = skTargetManager::Instance();
+  if (!manager) return;
+  indicator = manager->AcquireIndicator(indicatorTemplate);
+  if (skIndicator* w = indicator.get()) {
+    w->gameObject()->SetActive(false);
+    // Named after its character, so the inspector and traces can tell the widgets apart.
+    w->gameObject()->name = Character()->name + "_Indicator";
+    if (!targetName.empty()) w->SetName(targetName);
+  }
+}
+
+void skTarget::ReleaseIndicator() {
+  skIndicator* w = indicator.get();
+  indicator = nullptr;
+  if (!w) return;
+  if (skTargetManager* manager = skTargetManager::Instance()) manager->ReleaseIndicator(w);
+  else World::Destroy(w->gameObject());
+}
+
+void skTarget::OnDestroy() { ReleaseIndicator(); }
+
+void skTarget::SetHealth() {
+  skIndicator* w = indicator.get();
+  Tarnell::tHealthController* health = healthController.get();
+  if (!w || !health) return;
+  w->SetMaxHealth(float(health->maxHealth()));
+  // The health left, not the maximum: a character hurt before its widget came shows it.
+  w->SetCurrentHealth(health->currentHealth());
+}
+
+void skTarget::SetName(const std::string& name) {
+  targetName = name;
+  if (skIndicator* w = indicator.get()) w->SetName(name);
+}
+
+void skTarget::ToggleIndicator(int type) {
+  skIndicator* w = indicator.get();
+  if (!w || type < 0 || type > 2) return;
+  using T = skIndicator::IndicatorType;
+  const bool allowed[3] = {useOnSelectedIndicator, useOnScreenIndicator, useOffScreenIndicator};
+  for (int g = 0; g < 3; ++g) w->DisplayIndicator(T(g), g == type && allowed[g]);
+}
+
+void skTarget::SetDistance(float minDistance) {
+  skIndicator* w = indicator.get();
+  if (!w) return;
+  if (distance >= minDistance) {
+    w->SetOnSelectedIconColor(isLocked ? Color(1, 0.18f, 0.18f, 1) : Color::White());
+    w->SetDistanceLabel(true, distance);
+  } else {
+    w->SetDistanceLabel(false, distance);
+  }
 }
 
 Routine skTarget::StartRoutine_() {
@@ -75,7 +133,11 @@ void skTarget::UnhookHealth() {
 }
 
 void skTarget::OnDamage(const Tarnell::tDamage&) {
-  // The damage shown on the target's indicator follows the indicator's own health reading.
+  // The bar is set from the health left (not lowered by the damage seen), so it never drifts
+  // from the character's health; the placement pass keeps it so every frame, healing included.
+  skIndicator* w = indicator.get();
+  Tarnell::tHealthController* health = healthController.get();
+  if (w && health && w->gameObject()->activeInHierarchy()) w->ShowHealth(health->currentHealth(), float(health->maxHealth()));
 }
 
 void skTarget::ChangeTargetType(TargetType type) {
@@ -94,6 +156,7 @@ void skTarget::RemoveTarget(GameObject*) {
   if (debugMode) Debug::Log("RemoveTarget()");
   UnhookHealth();
   if (skTargetManager* manager = skTargetManager::Instance()) manager->Deregister(this);
+  ReleaseIndicator();
   if (!useWithPoolingSystem) World::Destroy(gameObject());
 }
 

@@ -14,6 +14,8 @@ class tDamage;
 
 namespace com::skelmor::games {
 
+class skIndicator;
+
 class skTarget : public engine::Behaviour {
   COMPONENT(skTarget, engine::Behaviour)
 public:
@@ -25,9 +27,18 @@ public:
   bool useManualRegister = false;     ///< someone else calls Initialize
   std::string targetName;             ///< name shown by the target's indicator
   TargetType targetType = TargetType::Enemy;
+  /// Prefab (content path) of the indicator widget; "" takes the registry's default template.
+  std::string indicatorTemplate;
+  bool useOnSelectedIndicator = true;  ///< may show the selected group
+  bool useOnScreenIndicator = true;    ///< may show the on-screen marker
+  bool useOffScreenIndicator = true;   ///< may show the off-screen arrow
   bool useObscured = false;           ///< line of sight matters for this target
   bool debugMode = true;              ///< logs "Initialize()", "OnDisable()", "RemoveTarget()"
-  FIELDS(useWithPoolingSystem, useManualRegister, targetName, targetType, useObscured, debugMode)
+  FIELDS(useWithPoolingSystem, useManualRegister, targetName, targetType, indicatorTemplate, useOnSelectedIndicator,
+         useOnScreenIndicator, useOffScreenIndicator, useObscured, debugMode)
+
+  engine::Ref<skIndicator> indicator;  ///< this target's widget (from the registry's pool), or none
+  int indicatorPass = 0;               ///< the placement pass that last drew the widget
 
   // ---- written by the registry every search ----
   bool isLocked = false;
@@ -49,11 +60,18 @@ public:
   void OnDisable() override;
   /// Hooks up the character's death and registers; a target without a health controller is refused.
   virtual void Initialize();
-  virtual void SetHealth() {}
+  /// Both health bars of the widget full at the character's maximum health.
+  virtual void SetHealth();
 
   /// Renames the target's object after its character ("<parent>_ZQMTarget"); none without a parent.
   void Awake() override;
-  void SetName(const std::string& name) { targetName = name; }
+  void SetName(const std::string& name);
+  /// Shows the group of `type` (as the use-flags allow) and hides the other two.
+  void ToggleIndicator(int type);
+  /// At `minDistance` or farther: the selected icon red while locked (white otherwise) and the
+  /// distance label shown; nearer: the label hidden.
+  void SetDistance(float minDistance);
+  /// A hit: the widget's health bar drops to the character's health now.
   void OnDamage(const Tarnell::tDamage& damage);
   void ChangeTargetType(int type) { ChangeTargetType(TargetType(type)); }
   void ChangeTargetType(TargetType type);
@@ -62,7 +80,11 @@ public:
   /// The character the target stands for: its parent object, or its own object without a parent.
   engine::GameObject* Character() const;
 
+  void OnDestroy() override;
+
 private:
+  void TakeIndicator();
+  void ReleaseIndicator();
   void HookHealth();
   void UnhookHealth();
   engine::Routine StartRoutine_();

@@ -1,12 +1,18 @@
 #include "opponents/skTargetManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/content/Assets.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "character/tHealthController.h"
 #include "engine/render/Camera.h"
+#include "opponents/skIndicator.h"
 #include "opponents/tControlAICombat.h"
 #include "shell/CustomEnemyManager.h"
 #include "shell/GameManager.h"
@@ -45,12 +51,6 @@ void StableSort(std::vector<Ref<skTarget>>& list, Key key) {
     for (; j > 0 && key(*list[j - 1]) > k; --j) list[j] = list[j - 1];
     list[j] = item;
   }
-}
-
-// The point is in front of the camera (along its view direction) and inside the screen.
-bool IsOnScreen(const Camera& camera, const Vector3& screen) {
-  return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f && screen.x <= float(camera.pixelWidth()) &&
-         screen.y <= float(camera.pixelHeight());
 }
 
 }  // namespace
@@ -144,12 +144,8 @@ void skTargetManager::Measure(skTarget& t, Transform* character, bool useCamera)
 
   t.distance = Vec3::Distance(character->position(), t.trRoot ? t.trRoot->position() : p);
   if (camera) {
-    // As Camera::WorldToScreenPoint, with the camera's matrices taken once per search.
-    const Vector4 eye = view_.worldToCamera * Vector4(p, 1.0f);
-    const Vector4 clip = view_.projection * eye;
-    const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
-    t.screenPosition = {(clip.x / w * 0.5f + 0.5f) * view_.width, (clip.y / w * 0.5f + 0.5f) * view_.height, eye.z};
-    t.isOnScreen = IsOnScreen(*camera, t.screenPosition);
+    t.screenPosition = Project(p);
+    t.isOnScreen = IsOnScreen(t.screenPosition);
   } else {
     t.isOnScreen = false;
   }
@@ -174,17 +170,54 @@ void skTargetManager::Measure(skTarget& t, Transform* character, bool useCamera)
 
 void skTargetManager::SortByAngle(Transform* character, std::vector<Ref<skTarget>>& list, bool useCamera) {
   if (!character) return;
-  if (Camera* camera = mainCamera.get()) {
-    view_.worldToCamera = camera->worldToCameraMatrix();
-    view_.projection = camera->projectionMatrix();
-    view_.position = camera->transform()->position();
-    view_.forward = camera->transform()->forward();
-    view_.width = float(camera->pixelWidth());
-    view_.height = float(camera->pixelHeight());
-  }
+  if (Camera* camera = mainCamera.get()) TakeView(camera);
   for (auto& r : list)
     if (skTarget* t = r.get()) Measure(*t, character, useCamera);
   StableSort(list, [](const skTarget& t) { return t.angle; });
+}
+
+void skTargetManager::TakeView(Camera* camera) {
+  view_.worldToCamera = camera->worldToCameraMatrix();
+  view_.projection = camera->projectionMatrix();
+  view_.position = camera->transform()->position();
+  view_.forward = camera->transform()->forward();
+  view_.width = float(camera->pixelWidth());
+  view_.height = float(camera->pixelHeight());
+}
+
+Vector3 skTargetManager::Project(const Vector3& p) const {
+  // As Camera::WorldToScreenPoint, with the camera's matrices taken once per pass.
+  const Vector4 eye = view_.worldToCamera * Vector4(p, 1.0f);
+  const Vector4 clip = view_.projection * eye;
+  const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+  return {(clip.x / w * 0.5f + 0.5f) * view_.width, (clip.y / w * 0.5f + 0.5f) * view_.height, eye.z};
+}
+
+bool skTargetManager::IsOnScreen(const Vector3& screen) const {
+  // The depth along the view direction decides first: a point behind the camera projects
+  // mirrored into the picture, and is not on screen.
+  return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f && screen.x <= view_.width &&
+         screen.y <= view_.height;
+}
+
+Vector3 skTargetManager::GetOffScreenPosition(const Vector3& screen, float& angle, float border) const {
+  const float cx = view_.width * 0.5f, cy = view_.height * 0.5f;
+  float dx = screen.x - cx, dy = screen.y - cy;
+  if (screen.z < 0.0f) {
+    dx = -dx;
+    dy = -dy;
+  }
+  if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) + std::fabs(dy) < 1e-4f) {
+    dx = 0.0f;  // straight behind: point down, toward the player's back
+    dy = -1.0f;
+  }
+  angle = std::atan2(dy, dx);
+  const float inset = Mathf::Clamp01(border) * std::min(view_.width, view_.height);
+  const float ex = std::max(0.0f, cx - inset), ey = std::max(0.0f, cy - inset);
+  float t = std::numeric_limits<float>::max();
+  if (std::fabs(dx) > 1e-6f) t = std::min(t, ex / std::fabs(dx));
+  if (std::fabs(dy) > 1e-6f) t = std::min(t, ey / std::fabs(dy));
+  return {cx + dx * t, cy + dy * t, 0.0f};
 }
 
 void skTargetManager::SortByDistance(std::vector<Ref<skTarget>>& list) {
@@ -241,10 +274,12 @@ void skTargetManager::FindTarget() {
   }
 
   current = currentTarget.get();
-  if (GameManager* gm = GameManager::Instance) {
-    gm->TargetedEnemy = current ? current->Character() : nullptr;
-    TargetedEnemyToFight(current);
-  }
+  NoteCurrentTarget();
+  if (current) current->SetDistance(minDisplayDistance);
+  if (GameManager* gm = GameManager::Instance) gm->TargetedEnemy = current ? current->Character() : nullptr;
+  // The right to strike follows the current target with or without a gameplay controller (a
+  // developer scene has none): otherwise no enemy there could ever attack.
+  TargetedEnemyToFight(current);
 }
 
 void skTargetManager::GrantAttack(skTarget* target, bool chosen) {
@@ -283,12 +318,49 @@ skTarget* skTargetManager::ChangeLockOnTarget() {
   current->isLocked = false;
   if (next >= targetList.size()) next = 0;
   skTarget* chosen = targetList[next].get();
-  currentTarget = chosen;
-  chosen->isLocked = true;
-  if (GameManager* gm = GameManager::Instance) {
-    gm->TargetedEnemy = chosen->Character();
-    TargetedEnemyToFight(chosen);
+  Lock(chosen);
+  return chosen;
+}
+
+void skTargetManager::NoteCurrentTarget() {
+  skTarget* t = currentTarget.get();
+  GameObject* character = t ? t->Character() : nullptr;
+  if (!character) {
+    if (!currentTargetName.empty()) currentTargetName.clear();
+  } else if (currentTargetName != character->name) {
+    currentTargetName = character->name;
   }
+}
+
+void skTargetManager::Lock(skTarget* chosen) {
+  currentTarget = chosen;
+  NoteCurrentTarget();
+  chosen->isLocked = true;
+  chosen->SetDistance(minDisplayDistance);
+  if (GameManager* gm = GameManager::Instance) gm->TargetedEnemy = chosen->Character();
+  TargetedEnemyToFight(chosen);
+}
+
+skTarget* skTargetManager::ChangeLockOnTargetToSide(int side) {
+  if (side == 0 || !IsOnAction() || autoLockOn || targetList.empty() || !playerTransform) return nullptr;
+  skTarget* current = currentTarget.get();
+  if (!current || !current->isLocked) return nullptr;
+  // The nearest candidate on that side of the locked one, as the screen shows them.
+  skTarget* chosen = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (auto& r : targetList) {
+    skTarget* t = r.get();
+    if (!t || t == current) continue;
+    const float dx = t->screenPosition.x - current->screenPosition.x;
+    if ((side < 0 ? -dx : dx) <= 0.0f) continue;
+    if (std::fabs(dx) < best) {
+      best = std::fabs(dx);
+      chosen = t;
+    }
+  }
+  if (!chosen) return nullptr;
+  current->isLocked = false;
+  Lock(chosen);
   return chosen;
 }
 
@@ -301,6 +373,120 @@ void skTargetManager::ClearAllTargetList() {
 void skTargetManager::SetIndicatorVisible(bool visible) {
   UseIndicator = visible;
   if (GameObject* c = indicatorContainer.get()) c->SetActive(visible);
+}
+
+void skTargetManager::UpdateIndicators() {
+  UpdateIndicators(targetIndicatorList, TargetType::Enemy);
+  UpdateIndicators(noneEnemyList, TargetType::NoneEnemy);
+}
+
+void skTargetManager::UpdateIndicators(TargetType type) {
+  if (type == TargetType::Enemy) UpdateIndicators(targetIndicatorList, TargetType::Enemy);
+  else if (type == TargetType::NoneEnemy) UpdateIndicators(noneEnemyList, TargetType::NoneEnemy);
+}
+
+void skTargetManager::UpdateIndicators(std::vector<Ref<skTarget>>& list, TargetType type) {
+  if (!IsOnAction() || !UseIndicator) return;
+  // 1. The camera: without one the widgets are hidden, and shown again once one exists.
+  if (!mainCamera) mainCamera = Camera::main();
+  Camera* camera = mainCamera.get();
+  GameObject* container = indicatorContainer.get();
+  if (!camera) {
+    if (container && container->activeSelf()) container->SetActive(false);
+    hiddenForCamera_ = true;
+    return;
+  }
+  if (hiddenForCamera_) {
+    hiddenForCamera_ = false;
+    if (container) container->SetActive(true);
+  }
+  TakeView(camera);
+  const int pass = ++indicatorPass_;
+  skTarget* current = currentTarget.get();
+  using Kind = skIndicator::IndicatorType;
+
+  // 2. Each target of the list: project, choose its group, place it.
+  for (auto& r : list) {
+    skTarget* t = r.get();
+    if (!t || t->IsDestroying()) continue;
+    skIndicator* w = t->indicator.get();
+    if (!w) continue;
+    t->indicatorPass = pass;
+    GameObject* widget = w->gameObject();
+    if (!widget->activeSelf()) widget->SetActive(true);
+    const Transform* point = t->tr ? t->tr.get() : t->transform();
+    t->screenPosition = Project(point->position());
+    t->isOnScreen = IsOnScreen(t->screenPosition);
+    Kind kind;
+    if (!t->isOnScreen) {
+      if (!autoLockOn) t->isLocked = false;
+      if (!t->useOffScreenIndicator) {
+        widget->SetActive(false);
+        continue;
+      }
+      float angle = 0.0f;
+      t->screenPosition = GetOffScreenPosition(t->screenPosition, angle, offScreenBorder);
+      w->SetOffScreenRotation(Quat::Euler(0.0f, 0.0f, angle * 57.29578f));
+      kind = Kind::OffScreen;
+    } else {
+      const bool selected = autoLockOn ? t->isLocked : (current && t == current);
+      kind = selected ? Kind::Selected : Kind::OnScreen;
+      if (selected) t->SetDistance(minDisplayDistance);
+    }
+    t->ToggleIndicator(int(kind));
+    w->SetPosition(t->screenPosition, DistanceFraction(t->distance), nullptr);
+    if (Tarnell::tHealthController* health = t->healthController.get())
+      w->ShowHealth(health->currentHealth(), float(health->maxHealth()));
+  }
+
+  // 3. Enemies left out of the drawn list (too far, hidden, gone from view) show nothing.
+  if (type != TargetType::Enemy || &list != &targetIndicatorList) return;
+  for (auto& r : enemyList) {
+    skTarget* t = r.get();
+    if (!t || t->indicatorPass == pass) continue;
+    if (skIndicator* w = t->indicator.get(); w && w->gameObject()->activeSelf()) w->gameObject()->SetActive(false);
+  }
+}
+
+skIndicator* skTargetManager::AcquireIndicator(const std::string& templatePath) {
+  const std::string& path = templatePath.empty() ? defaultIndicatorTemplate : templatePath;
+  if (path.empty()) return nullptr;
+  for (size_t i = 0; i < indicatorPool_.size(); ++i) {
+    if (indicatorPool_[i].path != path || !indicatorPool_[i].widget) continue;
+    skIndicator* w = indicatorPool_[i].widget.get();
+    indicatorPool_.erase(indicatorPool_.begin() + std::ptrdiff_t(i));
+    return w;
+  }
+  std::string error;
+  GameObject* tmpl = Assets::LoadPrefab(path, error);
+  if (!tmpl) {
+    Debug::LogWarning(gameObject()->path() + " skTargetManager: indicator template " + path + ": " + error);
+    return nullptr;
+  }
+  GameObject* container = indicatorContainer.get();
+  GameObject* copy = Instantiate(tmpl, container ? container->transform() : nullptr, false);
+  if (!copy) return nullptr;
+  skIndicator* w = copy->GetComponent<skIndicator>();
+  if (!w) {
+    Debug::LogWarning(path + ": an indicator template needs an skIndicator on its root");
+    World::Destroy(copy);
+    return nullptr;
+  }
+  copy->SetActive(false);
+  w->templatePath = path;
+  return w;
+}
+
+void skTargetManager::ReleaseIndicator(skIndicator* widget) {
+  if (!widget || widget->IsDestroying()) return;
+  widget->gameObject()->SetActive(false);
+  indicatorPool_.push_back({widget->templatePath, widget});
+}
+
+int skTargetManager::PooledIndicatorCount() const {
+  int n = 0;
+  for (const auto& p : indicatorPool_) n += p.widget ? 1 : 0;
+  return n;
 }
 
 float skTargetManager::DistanceFraction(float distance) const {

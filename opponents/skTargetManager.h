@@ -4,6 +4,7 @@
 /// near, visible and not too wide ones as candidates (nearest first, then by angle), chooses the
 /// current target (with a small angle margin so it does not flicker), and lets exactly that enemy
 /// close in and attack.
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -12,6 +13,8 @@
 #include "opponents/skTarget.h"
 
 namespace com::skelmor::games {
+
+class skIndicator;
 
 class skTargetManager : public engine::Behaviour {
   COMPONENT(skTargetManager, engine::Behaviour)
@@ -36,8 +39,16 @@ public:
   bool UseIndicator = false;
   engine::Ref<engine::GameObject> indicatorContainer;  ///< parent of the indicator widgets
   engine::Ref<engine::Camera> mainCamera;              ///< the camera angles and screen points use
+  /// Prefab (content path) of the widget for targets that name none; "": such targets get none.
+  std::string defaultIndicatorTemplate;
+  /// Fraction of the screen's smaller side kept free between an off-screen arrow and the edge.
+  float offScreenBorder = 0.075f;
+  /// The current target's character by name ("" for none), for the inspector and traces;
+  /// written by the registry when the target changes.
+  std::string currentTargetName;
   FIELDS(autoLockOn, useSortByDistance, forceObscuredMode, backFacingAngle, angleThreshold, maxDistance,
-         maxHorizontalTargetAngle, minDisplayDistance, debugMode, isOnAction, indicatorContainer, mainCamera)
+         maxHorizontalTargetAngle, minDisplayDistance, debugMode, isOnAction, indicatorContainer, mainCamera,
+         defaultIndicatorTemplate, offScreenBorder, currentTargetName)
 
   // ---- lists (references only) ----
   std::vector<engine::Ref<skTarget>> enemyList;           ///< registered enemies, in registration order
@@ -78,12 +89,36 @@ public:
   /// The lock-on button: locks the current target, or moves the lock to the next candidate
   /// (wrapping to the first). Returns the newly locked target when the lock moved, else none.
   virtual skTarget* ChangeLockOnTarget();
-  /// Indicator placement hook (the indicator widgets hang off it); nothing to place yet.
-  virtual void UpdateIndicators() {}
+  /// The placement pass over both lists: the enemies that get an indicator, then the others.
+  virtual void UpdateIndicators();
+  /// The placement pass over the list of one type.
+  virtual void UpdateIndicators(TargetType type);
+  /// Places and switches the widget of every target of `list`, every frame.
+  virtual void UpdateIndicators(std::vector<engine::Ref<skTarget>>& list, TargetType type);
   /// Clears the lock of every candidate and empties the candidates.
   virtual void ClearAllTargetList();
   virtual void SetIndicatorVisible(bool visible);
   virtual void AssignTargetDirectionByAngle(skTarget* target);
+
+  /// Moves the lock to the nearest candidate on one side of the locked target on screen (side < 0:
+  /// left, > 0: right). Returns the newly locked target, or none (nothing locked, nobody there).
+  skTarget* ChangeLockOnTargetToSide(int side);
+
+  /// A widget for a target: a pooled one made from the same template, or a new copy under the
+  /// indicator container. None without a template (the target's or the default) or when it fails to load.
+  skIndicator* AcquireIndicator(const std::string& templatePath);
+  /// Gives a target's widget back to the pool, switched off, for the next target to reuse.
+  void ReleaseIndicator(skIndicator* widget);
+  /// Widgets waiting in the pool.
+  int PooledIndicatorCount() const;
+
+  /// A projected point (pixels, z the depth along the view direction) is on the screen: in front
+  /// of the camera and within the picture.
+  bool IsOnScreen(const engine::Vector3& screen) const;
+  /// Where the arrow of an off-screen point is drawn: on the screen's border inset by `border`
+  /// (a fraction of the smaller side), toward the point as seen from the view centre (a point
+  /// behind the camera is mirrored back). `angle`: the arrow's direction, radians from +x.
+  engine::Vector3 GetOffScreenPosition(const engine::Vector3& screen, float& angle, float border) const;
 
   /// Lets `target`'s enemy close in and attack, and every other registered enemy hold off.
   void TargetedEnemyToFight(skTarget* target);
@@ -103,6 +138,17 @@ private:
     float width = 1, height = 1;
   } view_;
   bool InLineOfSight(const skTarget& t, engine::Transform* character) const;
+  void TakeView(engine::Camera* camera);
+  engine::Vector3 Project(const engine::Vector3& world) const;
+  void Lock(skTarget* chosen);
+  void NoteCurrentTarget();
+  struct PooledIndicator {
+    std::string path;
+    engine::Ref<skIndicator> widget;
+  };
+  std::vector<PooledIndicator> indicatorPool_;
+  int indicatorPass_ = 0;
+  bool hiddenForCamera_ = false;  // the container was hidden by a pass that found no camera
   static void GrantAttack(skTarget* target, bool chosen);
   static inline engine::Ref<skTargetManager> instance_;
 };

@@ -92,6 +92,37 @@ void tAIMotor::TakeDamage(const tDamage& damage) {
   tCharacter::TakeDamage(damage);
 }
 
+void tAIMotor::EnableRagdoll() {
+  wantedVelocity_ = Vector3(0.0f);
+  input = Vector3(0.0f);
+  if (Animator* a = animator()) {
+    if (inputHorizontalHash_.isValid) a->SetFloat(inputHorizontalHash_, 0);
+    if (inputVerticalHash_.isValid) a->SetFloat(inputVerticalHash_, 0);
+    if (inputMagnitudeHash_.isValid) a->SetFloat(inputMagnitudeHash_, 0);
+  }
+  SetRagdolled(true);
+  if (Collider* c = collider_.get()) c->SetIsTrigger(true);
+  if (Rigidbody* rb = rb_.get()) {
+    rb->SetUseGravity(false);
+    rb->SetIsKinematic(true);
+  }
+}
+
+void tAIMotor::ResetRagdoll() {
+  onDisableRagdoll.Invoke();
+  SetRagdolled(false);
+  if (isDead()) return;  // a dead body stays where the ragdoll left it
+  if (Rigidbody* rb = rb_.get()) {
+    rb->WakeUp();
+    rb->SetUseGravity(true);
+    rb->SetIsKinematic(false);
+  }
+  if (Collider* c = collider_.get()) {
+    c->SetIsTrigger(false);
+    c->SetEnabled(true);
+  }
+}
+
 void tAIMotor::DisableAIController() {
   if (!gameObject()->activeInHierarchy()) return;
   temporaryDirection = transform()->forward();

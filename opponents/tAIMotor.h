@@ -75,6 +75,10 @@ public:
   void SetIsDead(bool value) override;
   /// The character's intake; a rolling body plays no hit reaction.
   void TakeDamage(const tDamage& damage) override;
+  /// The ragdoll takes the body: the motor stops, its body freezes and its collider turns trigger.
+  void EnableRagdoll() override;
+  /// The ragdoll hands the body back: it raises onDisableRagdoll and the body moves again.
+  void ResetRagdoll() override;
   /// Faces forward, zeroes the input, makes the body kinematic and switches the controller off.
   virtual void DisableAIController();
   /// Makes the body dynamic and switches the controller on.

@@ -34,7 +34,10 @@ bool HasTag(const std::vector<std::string>& tags, const std::string& tag) {
 void tControlAI::Start() {
   if (aiStarted_) return;
   aiStarted_ = true;
-  // 1. memory and home
+  // 1. memory and home (with room for the trigger areas it stands in and the route points it has
+  //    been to, so that play does not grow them)
+  triggers.reserve(8);
+  _visitedWaypoints.reserve(16);
   _receivedDamage = {};
   changeWaypointDistance_ = _changeWaypointDistance;
   Transform* custom = _customStartingPoint.get();

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "opponents/skTargetManager.h"
 #include "shell/CustomEnemyManager.h"
 #include "shell/GameManager.h"
 
@@ -129,6 +130,11 @@ bool tControlAICombat::PlayerMeleeAttacking() const {
 bool tControlAICombat::FightPermission() const {
   CustomEnemyManager* enemy = EnemyManager();
   if (!enemy) return true;  // no glue: no single-attacker rule
+  if (!registry_ && Time::time >= registryLookTime_) {
+    registryLookTime_ = Time::time + 1.0f;
+    registry_ = com::skelmor::games::skTargetManager::Instance();
+  }
+  if (!registry_) return true;  // nobody to choose an attacker: no single-attacker rule
   if (enemy->IsMelee) {
     const bool playerAttacking = GameManager::Instance && GameManager::Instance->IsPlayerAttacking;
     return enemy->CanAttack && !PlayerMeleeAttacking() && !playerAttacking;

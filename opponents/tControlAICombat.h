@@ -138,6 +138,10 @@ public:
   bool CanDefend(const tDamage& damage) const;
   /// Every frame: ends a block that ran out, writes the block and aim flags.
   virtual void UpdateCombatAnimator();
+  /// The single-attacker rule: may this enemy strike now (its series aside)? Without enemy glue,
+  /// or in a scene without a target registry (no one there could ever be chosen), yes; a melee
+  /// enemy needs the registry's choice and the player not striking.
+  bool FightPermission() const;
   /// Seeds the enemy's own generator (a test replays its choices).
   void SetRandomSeed(uint64_t seed) { random.Seed(seed); }
 
@@ -158,8 +162,6 @@ protected:
   CustomEnemyManager* EnemyManager() const;
   /// The player's melee input is in an attack (the GameManager's player), looked up on change.
   bool PlayerMeleeAttacking() const;
-  /// The single-attacker rule: may this enemy strike now (besides its own series)?
-  bool FightPermission() const;
   bool attackLockRotation_ = false;  ///< a strike stopped the body turning
 
 private:
@@ -167,6 +169,8 @@ private:
   mutable bool enemyManagerLooked_ = false;
   mutable engine::Ref<engine::GameObject> playerObject_;
   mutable engine::Ref<engine::Component> playerInput_;
+  mutable engine::Ref<engine::Component> registry_;  ///< the scene's target registry, looked for once a second
+  mutable float registryLookTime_ = -1.0f;
   bool combatStarted_ = false;
 };
 

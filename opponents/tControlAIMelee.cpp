@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "shell/CustomEnemyManager.h"
-#include "shell/GameManager.h"
 
 using namespace engine;
 
@@ -61,12 +60,9 @@ void tControlAIMelee::Attack(bool strongAttack, int attackID, bool forceCanAttac
   SetAttackID(m && attackID == -1 ? m->GetAttackID() : attackID);
   // The single-attacker rule holds even for a forced strike: not the chosen attacker, or the
   // player striking, clears whatever strike was pending.
-  if (CustomEnemyManager* enemy = EnemyManager(); enemy && enemy->IsMelee) {
-    const bool playerAttacking = PlayerMeleeAttacking() || (GameManager::Instance && GameManager::Instance->IsPlayerAttacking);
-    if (!enemy->CanAttack || playerAttacking) {
-      ResetAttackTriggers();
-      return;
-    }
+  if (CustomEnemyManager* enemy = EnemyManager(); enemy && enemy->IsMelee && !FightPermission()) {
+    ResetAttackTriggers();
+    return;
   }
   if (!canAttack() && !forceCanAttack) return;
   Animator* a = animator();

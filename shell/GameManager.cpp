@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GamePause.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/Haptics.h"
 #include "engine/prefs/Prefs.h"
 
@@ -41,6 +42,7 @@ void GameManager::OnEnable() {
   runState_ = RunState::Playing;
   InitializeLevelSettings();
   ConfigureGamePlayPanel();
+  StartRoutine(ShowNavMeshBuildAsync());
   isLevelComplete = false;
   isLevelRestart = false;
   isLevelNext = false;
@@ -149,9 +151,24 @@ void GameManager::NavigateToScene(int sceneIndex) {
   StartRoutine(LoadSceneAsync(sceneIndex));
 }
 
+Routine GameManager::ShowNavMeshBuildAsync() {
+  // A surface switched on with the level starts building in the next frame's animation step.
+  for (int i = 0; i < 2 && !NavMesh::isBuilding(); ++i) co_await Wait::NextFrame();
+  if (!NavMesh::isBuilding()) co_return;  // nothing to build, or read from the cache
+  SetActive(loadingPanel.LoadingParent, true);
+  while (NavMesh::isBuilding() && !leaving_) {
+    loadingPanel.Show(NavMesh::buildProgress());
+    co_await Wait::NextFrame();
+  }
+  if (leaving_) co_return;  // the overlay now belongs to the next scene's load
+  loadingPanel.Show(1.0f);
+  SetActive(loadingPanel.LoadingParent, false);
+}
+
 Routine GameManager::LoadSceneAsync(int sceneIndex) {
   // The overlay stays at least LoadingTime seconds of real time (the game may be paused behind
   // it), longer if the load takes longer.
+  leaving_ = true;
   SetActive(loadingPanel.LoadingParent, true);
   std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(sceneIndex);
   if (!load) co_return;

@@ -96,8 +96,12 @@ private:
   void ClosePanels();
   void NavigateToScene(int sceneIndex);
   engine::Routine LoadSceneAsync(int sceneIndex);
+  /// The loading overlay over the level while its navigation mesh builds off the main thread,
+  /// its bar and percentage following the build; gone when the mesh is in place.
+  engine::Routine ShowNavMeshBuildAsync();
   /// Holds or releases game time and the level's sounds.
   static void HoldGame(bool hold);
 
   RunState runState_ = RunState::Playing;
+  bool leaving_ = false;  ///< the overlay is up for the next scene's load
 };

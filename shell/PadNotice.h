@@ -1,6 +1,7 @@
 #pragma once
-/// A short note when a game controller is plugged in or pulled out during a level; pulling it
-/// out also pauses a level in play (the player's hands just left the controls).
+/// A short note when a game controller is plugged in or pulled out, on every screen (each scene
+/// has one); pulling it out also pauses a level in play (the player's hands just left the
+/// controls), never a menu.
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Text.h"
 

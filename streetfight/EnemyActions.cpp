@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/content/Assets.h"
@@ -421,20 +422,18 @@ std::string EnemyActions::GetRandomName() {
         "in the 'Resources' folder.");
     return "";
   }
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : enemyNamesList->text) {
-    if (c == '\n' || c == '\r') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  lines.push_back(line);
+  // Lines found in place (an enemy starting mid-fight makes no list of them).
+  const std::string& text = enemyNamesList->text;
+  auto lineAt = [&text](size_t index) {
+    size_t begin = 0;
+    for (size_t i = 0; i < index; ++i) begin = text.find_first_of("\r\n", begin) + 1;
+    size_t end = text.find_first_of("\r\n", begin);
+    return std::string_view(text).substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+  };
+  size_t lines = 1 + size_t(std::count_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }));
   for (int i = 0; i < 100; ++i) {
-    const std::string& pick = lines[size_t(Random::Range(0, int(lines.size())))];
-    if (!pick.empty()) return pick;
+    std::string_view pick = lineAt(size_t(Random::Range(0, int(lines))));
+    if (!pick.empty()) return std::string(pick);
   }
   return "";
 }

@@ -18,6 +18,10 @@ using namespace engine;
 
 REGISTER_COMPONENT(UnitAnimator)
 
+namespace {
+constexpr size_t kBlinkRenderers = 32;  // a rigged fighter has a renderer per body part
+}
+
 void UnitAnimator::Awake() {
   if (!animator) animator = Ref<Animator>(GetComponent<Animator>());
   Transform* parent = transform()->parent();
@@ -29,6 +33,9 @@ void UnitAnimator::Awake() {
   Pool::Reserve(DefendEffect.get(), 4);
   Pool::Reserve(DustEffectLand.get(), 3);
   Pool::Reserve(DustEffectJump.get(), 3);
+  // Room for the death blink's renderers, so a death mid-fight makes no lists.
+  found_.reserve(kBlinkRenderers);
+  blinking_.reserve(kBlinkRenderers);
 }
 
 void UnitAnimator::SetAnimatorTrigger(std::string name) {
@@ -119,9 +126,9 @@ Routine UnitAnimator::FlickerRoutine(float delayBeforeStart) {
   GameObject* unit = Unit();
   if (!unit) unit = gameObject();
   // 2. every renderer of the graphics; none: the unit goes at once
-  std::vector<MeshRenderer*> renderers;
-  GetComponentsInChildren(renderers, true);
-  blinking_.assign(renderers.begin(), renderers.end());
+  found_.clear();
+  GetComponentsInChildren(found_, true);
+  blinking_.assign(found_.begin(), found_.end());
   if (blinking_.empty()) {
     World::Destroy(unit);
     co_return;

@@ -9,6 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "streetfight/DIRECTION.h"
 
+namespace engine {
+class MeshRenderer;
+}
+
 class UnitAnimator : public engine::Behaviour {
   COMPONENT(UnitAnimator, engine::Behaviour)
 public:
@@ -63,4 +67,5 @@ private:
   Forward* Controller();
   Forward controller_;
   std::vector<engine::Ref<engine::Behaviour>> blinking_;  // renderers of the death blink
+  std::vector<engine::MeshRenderer*> found_;              // scratch for finding them
 };

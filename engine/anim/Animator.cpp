@@ -745,6 +745,7 @@ void Animator::Bind() {
   r.finalRot.assign(r.slots, Quat::identity());
   r.finalPos.assign(r.slots, Vector3(0.0f));
   r.valid = true;
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnAnimatorBound(this);
 }
 
 // ---------------------------------------------------------------- one update

@@ -46,6 +46,10 @@ public:
   /// Called in the frame the state stops playing (the transition out of it completes, or it is
   /// cut off by Play or an interruption).
   virtual void OnStateExit(Animator*, const AnimatorStateInfo&, int /*layerIndex*/) {}
+  /// Called once when the animator has taken its copy of the behaviour (when it binds to its
+  /// controller, before the first update): the place for set-up that would otherwise allocate
+  /// in a frame of play.
+  virtual void OnAnimatorBound(Animator*) {}
 };
 
 /// Behaviour types by name, for controllers authored in content.

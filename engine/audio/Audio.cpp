@@ -9,6 +9,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -222,12 +223,18 @@ bool NoSoundHardware() {
   return first.find("no soundcards") != std::string::npos;
 }
 
+// The library's mixer keeps state for 256 voices whatever we ask for, most of it for their
+// effect sends: we use no effects, so no sends (8 MB less), and only as many sources as our voices.
+constexpr ALCint kStereoSources = 4;
+const ALCint kSourceAttrs[] = {ALC_MONO_SOURCES, Audio::kVoices, ALC_STEREO_SOURCES, kStereoSources,
+                               ALC_MAX_AUXILIARY_SENDS, 0, 0};
+
 bool OpenDefaultDevice() {
   auto& s = S();
   if (NoSoundHardware()) return false;
   s.device = alcOpenDevice(nullptr);
   if (!s.device) return false;
-  s.context = alcCreateContext(s.device, nullptr);
+  s.context = alcCreateContext(s.device, kSourceAttrs);
   if (!s.context) {
     alcCloseDevice(s.device);
     s.device = nullptr;
@@ -251,7 +258,8 @@ bool OpenLoopbackDevice() {
   s.device = open(nullptr);
   if (!s.device) return false;
   const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                          ALC_FREQUENCY, kLoopbackRate, 0};
+                          ALC_FREQUENCY, kLoopbackRate, ALC_MONO_SOURCES, Audio::kVoices, ALC_STEREO_SOURCES,
+                          kStereoSources, ALC_MAX_AUXILIARY_SENDS, 0, 0};
   s.context = alcCreateContext(s.device, attrs);
   if (!s.context) {
     alcCloseDevice(s.device);

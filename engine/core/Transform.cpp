@@ -33,7 +33,12 @@ uint32_t Transform::poseVersion() const {
 
 void Transform::Recompute() const {
   if (!dirty_) return;
-  Matrix4x4 local = glm::translate(Matrix4x4(1.0f), lp_) * glm::mat4_cast(lr_) * glm::scale(Matrix4x4(1.0f), ls_);
+  // Translation * rotation * scale, written out (the same numbers as the three products).
+  Matrix4x4 local = glm::mat4_cast(lr_);
+  local[0] *= ls_.x;
+  local[1] *= ls_.y;
+  local[2] *= ls_.z;
+  local[3] = Vector4(lp_, 1.0f);
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
     worldRot_ = glm::normalize(parent_->rotation() * lr_);

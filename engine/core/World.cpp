@@ -48,6 +48,12 @@ struct State {
   std::vector<DelayedDestroy> delayedDestroy;
   std::vector<InvokeEntry> invokes;
   int suspend = 0;
+  // Room for the delayed calls and destructions of a busy level (a recoil or a death each), so
+  // that play does not grow them.
+  State() {
+    invokes.reserve(256);
+    delayedDestroy.reserve(64);
+  }
 };
 
 State& S() {

@@ -38,6 +38,7 @@ void Collider::SetMaterial(std::shared_ptr<PhysicMaterial> m) { material_ = std:
 
 void Collider::GeometryChanged() {
   if (state_) PhysicsWorld::Get().ColliderChanged(this, true);
+  if (parked_) PhysicsWorld::Get().ColliderChanged(this, true);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -159,11 +160,11 @@ void Collider::VisitFields(FieldVisitor& v) {
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
 
 void Collider::OnDisable() {
-  if (state_) PhysicsWorld::Get().RemoveCollider(this, true);
+  if (state_) PhysicsWorld::Get().RemoveCollider(this, true, true);
 }
 
 Collider::~Collider() {
-  if (state_) PhysicsWorld::Get().RemoveCollider(this, false);
+  if (state_ || parked_) PhysicsWorld::Get().RemoveCollider(this, false);
 }
 
 }  // namespace engine

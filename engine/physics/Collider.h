@@ -73,6 +73,8 @@ private:
   Vector3 center_{0.0f};
   std::shared_ptr<PhysicMaterial> material_;
   detail::ColliderState* state_ = nullptr;
+  /// Its record while switched off, taken back when it is switched on again.
+  detail::ColliderState* parked_ = nullptr;
 };
 
 }  // namespace engine

@@ -42,7 +42,7 @@ Haptics::Shape Haptics::ShapeOf(HapticPulse pulse) {
 }
 
 void Haptics::Pulse(HapticPulse pulse) {
-  if (!GameOptions::Get().vibration) return;
+  if (!GameOptions::Vibration()) return;
   Shape s = ShapeOf(pulse);
   if (Current()) Current()(s.strength, s.seconds);
   else RumbleControllers(s.strength, s.seconds);

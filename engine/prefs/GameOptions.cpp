@@ -30,6 +30,13 @@ bool ReadFlag(const char* key, bool def) {
 
 }  // namespace
 
+bool GameOptions::Vibration() {
+  static const std::string key = kVibrationKey;
+  int v = Prefs::GetInt(key, PlayerOptions{}.vibration ? 1 : 0);
+  if (v == 0 || v == 1) return v == 1;
+  return ReadFlag(kVibrationKey, PlayerOptions{}.vibration);  // says what is wrong
+}
+
 PlayerOptions GameOptions::Get() {
   const PlayerOptions d;
   PlayerOptions o;

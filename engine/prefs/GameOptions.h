@@ -36,6 +36,8 @@ public:
   /// The stored options; a stored value out of range logs a warning naming its key and reads as
   /// the nearest valid one.
   static PlayerOptions Get();
+  /// Just the vibration switch (read on every hit: no other key, no string made).
+  static bool Vibration();
   /// Stores every option that differs from the stored one and applies them.
   static void Set(const PlayerOptions& options);
   /// Forgets the stored options (and the edited touch layouts) and applies the defaults.

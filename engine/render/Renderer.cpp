@@ -642,6 +642,7 @@ void Renderer::RenderFrame() {
   float scale = s.fixedScale > 0.0f ? s.fixedScale : s.scale;
   int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
   uint32_t target = (sw < w || sh < h) ? SceneTarget(sw, sh) : 0;
+  if (!target && s.sceneFbo) ReleaseSceneTarget();  // back at full resolution: its memory goes
   if (!target) sw = w, sh = h;
   s.stats.renderScale = float(sw) / float(w);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -664,6 +665,7 @@ void Renderer::RenderFrame() {
   glViewport(0, 0, w, h);
   // 4. The user interface on top.
   s.stats.uiBatches = s.ui.Draw(UIDrawList::Current(), w, h);
+  s.stats.uiAtlasHeight = s.ui.atlasHeight();
   s.stats.drawCalls += s.stats.uiBatches;
   while (glGetError() != GL_NO_ERROR) ++s.stats.glErrors;
 }

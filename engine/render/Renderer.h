@@ -28,6 +28,7 @@ struct RenderStats {
   int particles = 0;
   int uiBatches = 0;       ///< draws the user interface pass made (consecutive batches merge)
   int glErrors = 0;        ///< GL errors seen at the end of the frame (should stay 0)
+  int uiAtlasHeight = 0;   ///< texel rows of the user interface's atlas (it grows as it fills)
   float renderScale = 1;   ///< the scene's resolution over the window's
 };
 

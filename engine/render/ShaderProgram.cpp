@@ -46,6 +46,10 @@ bool ShaderProgram::Build(const char* name, const char* vs, const char* fs, bool
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
+  // Detached, the compiled shaders are freed now (the driver keeps their whole intermediate
+  // form while a program holds them); the linked program keeps what it needs.
+  glDetachShader(p, v);
+  glDetachShader(p, f);
   glDeleteShader(v);
   glDeleteShader(f);
   GLint ok = 0;

@@ -47,7 +47,10 @@ bool UIPass::Create(bool es, std::string& error) {
   glBindVertexArray(0);
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // The atlas starts low and grows as the screens fill it: the driver keeps (and clears) every
+  // texel of it in memory, 16 MB at its largest.
+  atlasHeight_ = kAtlasFirstHeight;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, atlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   SetFilter(GL_LINEAR);
   textures_.reserve(64);
   batchEntries_.reserve(256);
@@ -92,11 +95,46 @@ bool UIPass::Pack(int w, int h, int& x, int& y) {
     shelfX_ = 0;
     shelfH_ = 0;
   }
-  if (shelfY_ + ch > kAtlasSize || cw > kAtlasSize) return false;
+  if (cw > kAtlasSize) return false;
+  while (shelfY_ + ch > atlasHeight_)
+    if (!GrowAtlas()) return false;
   x = shelfX_ + 1;
   y = shelfY_ + 1;
   shelfX_ += cw;
   shelfH_ = std::max(shelfH_, ch);
+  return true;
+}
+
+bool UIPass::GrowAtlas() {
+  if (atlasHeight_ >= kAtlasSize) return false;
+  int height = std::min(atlasHeight_ + kAtlasGrowth, kAtlasSize);
+  GLint drawFbo = 0, readFbo = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+  GLuint grown = 0, fbo = 0;
+  glGenTextures(1, &grown);
+  glBindTexture(GL_TEXTURE_2D, grown);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  SetFilter(GL_LINEAR);
+  // What is packed keeps its texels: copied across on the GL side, so nothing is uploaded again.
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(fbo));
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlas_, 0);
+  bool copied = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (copied) {
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kAtlasSize, atlasHeight_);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFbo));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFbo));
+  glDeleteFramebuffers(1, &fbo);
+  if (!copied) {  // no way to carry the texels over: it stays as it is, and counts as full
+    glDeleteTextures(1, &grown);
+    return false;
+  }
+  glDeleteTextures(1, &atlas_);
+  atlas_ = grown;
+  atlasHeight_ = height;
   return true;
 }
 
@@ -266,7 +304,7 @@ int UIPass::Draw(const UIDrawList& list, int width, int height) {
   vertices_.resize(n);
   indices_.clear();
   runs_.clear();
-  const float inv = 1.0f / float(kAtlasSize);
+  const Vector2 inv(1.0f / float(kAtlasSize), 1.0f / float(atlasHeight_));
   for (size_t i = 0; i < list.batches.size(); ++i) {
     const UIBatch& b = list.batches[i];
     if (b.indexCount == 0 || size_t(b.firstIndex) + b.indexCount > list.indices.size()) continue;

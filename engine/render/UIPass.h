@@ -26,8 +26,12 @@ public:
   int Draw(const UIDrawList& list, int width, int height);
   /// Textures known to the pass (in the atlas or on their own).
   size_t textureCount() const { return textures_.size(); }
+  /// Texels down the atlas has now.
+  int atlasHeight() const { return atlasHeight_; }
 
-  static constexpr int kAtlasSize = 2048;      ///< texels per side
+  static constexpr int kAtlasSize = 2048;      ///< texels across, and the most texels down
+  static constexpr int kAtlasFirstHeight = 512;  ///< texels down to begin with
+  static constexpr int kAtlasGrowth = 256;       ///< texels down added when it is full
   static constexpr int kLargestPacked = 1024;  ///< bigger textures get their own
   /// Added to the u coordinate of distance-field batches; the shader takes it off and draws the
   /// outline sharp at any size.
@@ -56,6 +60,8 @@ private:
   /// Uploads only the texture's changed rectangle.
   void UploadRect(const Entry& e, const Texture2D& t);
   bool Pack(int w, int h, int& x, int& y);
+  /// Doubles the atlas's height, keeping what it holds where it is; false at the largest.
+  bool GrowAtlas();
   void ResetAtlas();
   void Evict();
   /// Appends the part of triangle (a, b, c) inside the clip rectangle.
@@ -66,6 +72,7 @@ private:
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
   uint32_t frame_ = 0, atlasGeneration_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+  int atlasHeight_ = kAtlasFirstHeight;
   Entry white_;
   std::unordered_map<const Texture2D*, Entry> textures_;
   std::vector<Entry*> batchEntries_;

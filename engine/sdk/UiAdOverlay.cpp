@@ -6,13 +6,42 @@
 #include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventInterfaces.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
+
+/// Back (Escape, pad B) on the overlay: on a full-screen ad it is the close (or skip) button, as
+/// a phone's back does; on the consent form it does nothing (the form wants an answer) but
+/// stays with the form instead of reaching the game under it.
+class AdOverlayBack : public Behaviour, public ICancelHandler {
+  COMPONENT(AdOverlayBack, Behaviour)
+public:
+  void (*back)() = nullptr;
+  void OnCancel(BaseEventData& e) override {
+    if (back) back();
+    e.Use();
+  }
+};
+REGISTER_COMPONENT(AdOverlayBack)
+
 namespace {
+
+// Pad and key focus among a few buttons only: `links` are (from, up, down, left, right).
+void Link(GameObject* from, GameObject* up, GameObject* down, GameObject* left, GameObject* right) {
+  auto* s = from ? from->GetComponent<Selectable>() : nullptr;
+  if (!s) return;
+  auto sel = [](GameObject* go) { return Ref<Selectable>(go ? go->GetComponent<Selectable>() : nullptr); };
+  s->navigation.mode = NavigationMode::Explicit;
+  s->navigation.selectOnUp = sel(up);
+  s->navigation.selectOnDown = sel(down);
+  s->navigation.selectOnLeft = sel(left);
+  s->navigation.selectOnRight = sel(right);
+}
 
 
 GameObject* Box(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
@@ -49,11 +78,21 @@ Text* Label(GameObject* parent, const char* name, const std::string& text, int s
   return t;
 }
 
+// The button's colour comes from its tint, so the pad's focus can show as a lighter one.
+void FocusColours(GameObject* go, Color fill) {
+  Fill(go, Color(1.0f, 1.0f, 1.0f, fill.a));
+  auto* b = go->GetComponent<Button>();
+  const Color c(fill.r, fill.g, fill.b, 1.0f);
+  b->colors.normalColor = b->colors.highlightedColor = c;
+  b->colors.pressedColor = Color(c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, 1.0f);
+  b->colors.selectedColor = Color(c.r + (1.0f - c.r) * 0.55f, c.g + (1.0f - c.g) * 0.55f, c.b + (1.0f - c.b) * 0.55f, 1.0f);
+}
+
 GameObject* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 pivot, Vector2 position,
                        Vector2 size, const char* caption, Color fill, void (*tap)()) {
   GameObject* go = Box(name, parent, anchor, anchor, pivot, position, size);
-  Fill(go, fill);
   auto* b = go->AddComponent<Button>();
+  FocusColours(go, fill);
   b->onClick.AddListener([tap] { tap(); });
   Label(go, "Label", caption, int(size.y * 0.4f), Color::White());
   return go;
@@ -94,9 +133,10 @@ void UiAdOverlay::Build() {
   // The full-screen ad.
   GameObject* fs = Stretch("FullScreen", root);
   Fill(fs, Color(0.05f, 0.06f, 0.09f, 1.0f));  // opaque: nothing of the game or a banner shows through; takes every tap
+  fs->AddComponent<AdOverlayBack>()->back = &AdNetwork::TapClose;
   GameObject* ad = Box("Ad", fs, Vector2(0.5f), Vector2(0.5f), Vector2(0.5f), Vector2(0.0f, 40.0f), Vector2(1100.0f, 620.0f));
-  Fill(ad, Color(0.16f, 0.42f, 0.78f, 1.0f));
   ad->AddComponent<Button>()->onClick.AddListener([] { AdNetwork::TapAd(); });
+  FocusColours(ad, Color(0.16f, 0.42f, 0.78f, 1.0f));
   headline_ = Label(ad, "Headline", "Test ad", 72, Color::White());
   countdown_ = Label(fs, "Countdown", "", 44, Color(0.9f, 0.9f, 0.9f, 1.0f), TextAnchor::LowerCenter);
   countdown_->rectTransform()->SetOffsetMin(Vector2(0.0f, 60.0f));
@@ -106,6 +146,7 @@ void UiAdOverlay::Build() {
                            Vector2(260.0f, 100.0f), "Skip", Color(0.3f, 0.3f, 0.3f, 0.9f), &AdNetwork::TapClose);
   fs->SetActive(false);
   fullScreen_ = fs;
+  adButton_ = ad;
 
   // The consent form.
   GameObject* form = Stretch("ConsentForm", root);
@@ -117,12 +158,16 @@ void UiAdOverlay::Build() {
   formMessage_ = Label(card, "Message", "", 40, Color(0.2f, 0.2f, 0.2f, 1.0f), TextAnchor::MiddleCenter);
   formMessage_->rectTransform()->SetOffsetMin(Vector2(80.0f, 160.0f));
   formMessage_->rectTransform()->SetOffsetMax(Vector2(-80.0f, -160.0f));
-  MakeButton("Accept", form, Vector2(0.5f), Vector2(0.5f), Vector2(240.0f, -260.0f), Vector2(400.0f, 120.0f), "Accept",
+  form->AddComponent<AdOverlayBack>();
+  GameObject* accept = MakeButton("Accept", form, Vector2(0.5f), Vector2(0.5f), Vector2(240.0f, -260.0f), Vector2(400.0f, 120.0f), "Accept",
              Color(0.15f, 0.55f, 0.25f, 1.0f), [] { AdNetwork::TapConsent(true); });
-  MakeButton("Decline", form, Vector2(0.5f), Vector2(0.5f), Vector2(-240.0f, -260.0f), Vector2(400.0f, 120.0f),
+  GameObject* decline = MakeButton("Decline", form, Vector2(0.5f), Vector2(0.5f), Vector2(-240.0f, -260.0f), Vector2(400.0f, 120.0f),
              "Decline", Color(0.45f, 0.45f, 0.45f, 1.0f), [] { AdNetwork::TapConsent(false); });
+  Link(decline, nullptr, nullptr, nullptr, accept);
+  Link(accept, nullptr, nullptr, decline, nullptr);
   form->SetActive(false);
   form_ = form;
+  decline_ = decline;
   World::DontDestroyOnLoad(root);  // the overlay outlives every scene
 }
 
@@ -134,14 +179,49 @@ void UiAdOverlay::Show(const FullScreenAdState& ad) {
     else
       c->text = "";
   }
-  if (GameObject* b = closeButton_.get()) b->SetActive(ad.closeVisible);
-  if (GameObject* b = skipButton_.get()) b->SetActive(ad.skipVisible);
+  GameObject* close = closeButton_.get();
+  GameObject* skip = skipButton_.get();
+  if (close) close->SetActive(ad.closeVisible);
+  if (skip) skip->SetActive(ad.skipVisible);
+  // The pad moves between the ad and the way out that shows (close top right, skip bottom right).
+  GameObject* out = ad.closeVisible ? close : ad.skipVisible ? skip : nullptr;
+  GameObject* adButton = adButton_.get();
+  Link(adButton, out == close ? out : nullptr, out == skip ? out : nullptr, nullptr, out);
+  Link(close, nullptr, adButton, adButton, nullptr);
+  Link(skip, adButton, nullptr, adButton, nullptr);
+  // The focus starts on the way out as soon as there is one (never on the ad: a confirm there
+  // would count a click); until then it rests on the ad's panel, so it cannot reach the game.
+  EventSystem& es = EventSystem::current();
+  GameObject* sel = es.currentSelectedGameObject();
+  GameObject* fs = fullScreen_.get();
+  bool onOverlay = sel && fs && sel->transform()->IsChildOf(fs->transform());
+  bool onAWayOut = sel && (sel == close || sel == skip) && sel->activeInHierarchy();
+  if (!es.alreadySelecting() && fs && !onAWayOut && (!onOverlay || sel == fs || !sel->activeInHierarchy()))
+    es.SetSelectedGameObject(out ? out : fs);
+}
+
+void UiAdOverlay::TakeFocus() {
+  EventSystem& es = EventSystem::current();
+  GameObject* sel = es.currentSelectedGameObject();
+  GameObject* root = root_.get();
+  if (root && sel && !sel->transform()->IsChildOf(root->transform())) focusBefore_ = sel;
+}
+
+void UiAdOverlay::GiveFocusBack() {
+  EventSystem& es = EventSystem::current();
+  GameObject* sel = es.currentSelectedGameObject();
+  GameObject* root = root_.get();
+  if (es.alreadySelecting() || (sel && root && !sel->transform()->IsChildOf(root->transform()))) return;
+  GameObject* before = focusBefore_.get();
+  es.SetSelectedGameObject(before && before->activeInHierarchy() ? before : nullptr);
+  focusBefore_ = Ref<GameObject>();
 }
 
 void UiAdOverlay::OpenFullScreen(const FullScreenAdState& ad) {
   root();
-  Show(ad);
+  TakeFocus();
   if (GameObject* fs = fullScreen_.get()) fs->SetActive(true);
+  Show(ad);
   player_.FullScreenOpened();
 }
 
@@ -152,18 +232,24 @@ void UiAdOverlay::UpdateFullScreen(const FullScreenAdState& ad) {
 
 void UiAdOverlay::CloseFullScreen() {
   if (GameObject* fs = fullScreen_.get()) fs->SetActive(false);
+  GiveFocusBack();
 }
 
 void UiAdOverlay::OpenConsentForm(const ConsentFormState& state) {
   root();
   if (Text* t = formTitle_.get()) t->text = state.title;
   if (Text* t = formMessage_.get()) t->text = state.message;
+  TakeFocus();
   if (GameObject* f = form_.get()) f->SetActive(true);
+  // The pad starts on the first answer in reading order.
+  EventSystem& es = EventSystem::current();
+  if (GameObject* d = decline_.get(); d && !es.alreadySelecting()) es.SetSelectedGameObject(d);
   player_.FormOpened();
 }
 
 void UiAdOverlay::CloseConsentForm() {
   if (GameObject* f = form_.get()) f->SetActive(false);
+  GiveFocusBack();
 }
 
 void UiAdOverlay::BannerChanged(const BannerState& banner) {

@@ -3,7 +3,10 @@
 /// with the full-screen ad panel (headline, countdown, close and skip buttons, the ad itself as
 /// a button that counts a click), the consent form (title, message, Accept, Decline) and one box
 /// per visible banner. Its buttons answer through AdNetwork::TapClose / TapAd / TapConsent, so
-/// a player's taps (or the headless runner's taps by object path) drive it:
+/// a player's taps (or the headless runner's taps by object path) drive it, and so do a pad and
+/// keys: the focus starts on the ad's way out (close or skip) or the form's first answer, moves
+/// only among the overlay's buttons, back (Escape, pad B) closes an ad, and the game's focus
+/// comes back when the overlay goes:
 ///   AdOverlay/FullScreen/Close, AdOverlay/FullScreen/Skip, AdOverlay/FullScreen/Ad,
 ///   AdOverlay/ConsentForm/Accept, AdOverlay/ConsentForm/Decline.
 #include <cstdint>
@@ -42,10 +45,13 @@ public:
 private:
   void Build();
   void Show(const FullScreenAdState& ad);
+  /// Keeps the game's focus while the overlay has the pad and keys, and gives it back after.
+  void TakeFocus();
+  void GiveFocusBack();
 
   float unitsPerDp_;
   AdAutoPlayer player_;
-  Ref<GameObject> root_, fullScreen_, closeButton_, skipButton_, form_, banners_;
+  Ref<GameObject> root_, fullScreen_, closeButton_, skipButton_, form_, banners_, adButton_, decline_, focusBefore_;
   Ref<Text> headline_, countdown_, formTitle_, formMessage_;
   std::map<uint64_t, Ref<GameObject>> bannerBoxes_;
   std::map<uint64_t, BannerState> bannerStates_;  // to place again when the safe area changes

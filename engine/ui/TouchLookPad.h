@@ -3,7 +3,8 @@
 /// the frame to two virtual axes ("Mouse X", "Mouse Y" by default), as a mouse's movement reads,
 /// and zero on frames it does not move. Buttons drawn above the pad take their own presses, so
 /// the pad is "anywhere that is not a button". Only the finger that pressed the pad looks; other
-/// fingers landing on it are ignored until it lifts.
+/// fingers landing on it are ignored until it lifts. A quick sideways flick (a swipe) also
+/// presses a virtual button for one frame when it lifts: `swipeLeftButton` or `swipeRightButton`.
 #include <string>
 
 #include "engine/ui/EventInterfaces.h"
@@ -24,7 +25,12 @@ public:
   /// reference screen, and the same drag on any screen size turns the view the same.
   float sensitivity = 0.1f;
   bool invertY = false;  ///< dragging up looks down
-  FIELDS(horizontalAxis, verticalAxis, sensitivity, invertY)
+  std::string swipeLeftButton;   ///< pressed for a frame by a swipe to the left; "" none
+  std::string swipeRightButton;  ///< pressed for a frame by a swipe to the right; "" none
+  float swipeDistance = 140;     ///< canvas units a swipe covers sideways at least [Limit: > 0]
+  float swipeTime = 0.35f;       ///< s a swipe takes at most (real time)
+  FIELDS(horizontalAxis, verticalAxis, sensitivity, invertY, swipeLeftButton, swipeRightButton, swipeDistance,
+         swipeTime)
 
   bool held() const { return finger_ != kNoFinger; }
   /// The movement written this frame, axis units.
@@ -44,6 +50,9 @@ private:
 
   int finger_ = kNoFinger;
   Vector2 value_{0.0f};
+  Vector2 pressedAt_{0.0f};    // local point where the finger landed
+  float pressedTime_ = 0.0f;   // real time it landed
+  const std::string* swiped_ = nullptr;  // the swipe button to let go of next update
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "opponents/fsm/tStateAction.h"
+#include "opponents/fsm/tStateDecision.h"
 
 REGISTER_COMPONENT(Tarnell::tCharacterController::AI::FSMBehaviour::tFSMBehaviourController)
 
@@ -51,6 +53,14 @@ bool tFSMBehaviourController::PrepareGraph() {
   // This enemy's delay counters exist from the start, so play never grows them.
   for (tFSMState& s : g->states)
     for (tStateTransition& t : s.transitions) t.TimerOf(this);
+  // So are the timers its actions and decisions keep under their own names (still unset).
+  for (tFSMState& s : g->states) {
+    for (const tFSMState::ActionSlot& a : s.actions)
+      if (a.action && !a.action->name.empty()) _timers.try_emplace(a.action->name);
+    for (const tStateTransition& t : s.transitions)
+      for (const tStateDecisionObject& d : t.decisions)
+        if (d.decision && !d.decision->Name.empty()) _timers.try_emplace(d.decision->Name);
+  }
   return true;
 }
 
@@ -146,23 +156,27 @@ void tFSMBehaviourController::StopFSM() {
   onPauseFSM.Invoke();
 }
 
-bool tFSMBehaviourController::HasTimer(std::string_view key) const { return _timers.find(key) != _timers.end(); }
+bool tFSMBehaviourController::HasTimer(std::string_view key) const {
+  auto it = _timers.find(key);
+  return it != _timers.end() && it->second.set;
+}
 
 void tFSMBehaviourController::RemoveTimer(std::string_view key) {
-  if (auto it = _timers.find(key); it != _timers.end()) _timers.erase(it);
+  if (auto it = _timers.find(key); it != _timers.end()) it->second = Timer{};
 }
 
 float tFSMBehaviourController::GetTimer(std::string_view key) {
   auto it = _timers.find(key);
-  if (it == _timers.end()) it = _timers.emplace(std::string(key), 0.0f).first;
-  if (debugMode()) SendDebug("<color=yellow>Get Timer " + std::string(key) + " = " + Format01(it->second) + " </color> ");
-  return it->second;
+  if (it == _timers.end()) it = _timers.emplace(std::string(key), Timer{}).first;
+  it->second.set = true;
+  if (debugMode()) SendDebug("<color=yellow>Get Timer " + std::string(key) + " = " + Format01(it->second.value) + " </color> ");
+  return it->second.value;
 }
 
 void tFSMBehaviourController::SetTimer(std::string_view key, float value) {
   auto it = _timers.find(key);
-  if (it == _timers.end()) _timers.emplace(std::string(key), value);
-  else it->second = value;
+  if (it == _timers.end()) it = _timers.emplace(std::string(key), Timer{}).first;
+  it->second = Timer{value, true};
   if (debugMode()) SendDebug("<color=yellow>Set " + std::string(key) + " Timer to " + Format01(value) + " </color> ");
 }
 

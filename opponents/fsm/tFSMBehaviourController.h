@@ -66,7 +66,13 @@ public:
 private:
   bool PrepareGraph();
   void SetCurrent(tFSMState* s);
-  std::map<std::string, float, std::less<>> _timers;
+  /// Named timers. A removed timer keeps its entry (unset), and the timers the graph's actions and
+  /// decisions use by default exist from the start, so play never grows this.
+  struct Timer {
+    float value = 0;
+    bool set = false;
+  };
+  std::map<std::string, Timer, std::less<>> _timers;
   tFSMState* currentState_ = nullptr;
   tFSMState* lastState_ = nullptr;
   bool inChangeState = false;

@@ -108,6 +108,42 @@ TEST_F(Interstitials, FailuresSetTheirStatusAndWriteTheirLine) {
   EXPECT_EQ(Traces("Interstitial in null"), 3) << "no ad held: no fill, neither, offline (the switch stops earlier)";
 }
 
+// A loading panel switching on in the frame another one showed its interstitial asks for the
+// next ad at once; the shown one is on its way to the screen and must still open and close.
+TEST_F(Interstitials, ALoadAskedForWhileTheShownAdOpensLeavesItToOpenAndLoadsAfterItCloses) {
+  AdmobAdsManager* m = StartManager();
+  m->LoadInterstitial();
+  Frames(1);
+  m->ShowInterstitial();
+  m->LoadInterstitial();  // same frame: the ad has not opened yet
+  Frames(1);
+  EXPECT_TRUE(AdNetwork::fullScreenShowing());
+  m->LoadInterstitial();  // while it shows
+  Frames(1);
+  EXPECT_TRUE(AdNetwork::fullScreenShowing());
+  AdNetwork::TapClose();
+  Frames(2);
+  EXPECT_FALSE(AdNetwork::fullScreenShowing());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << "no \"failed to open ... destroyed\"";
+  m->LoadInterstitial();
+  Frames(1);
+  EXPECT_TRUE(m->IsInterstitialAdReady()) << "the next ad loads once the shown one closed";
+
+  // An ad that fails to open is done with too: the next request loads a fresh one.
+  AdNetwork::settings().format(AdFormat::Interstitial).showError = true;
+  m->ShowInterstitial();
+  m->LoadInterstitial();
+  Frames(2);
+  EXPECT_EQ(Lines(LogLevel::Error, "Interstitial ad failed to open full screen content with error : The ad could not be shown. (code 6, local.ads)"), 1);
+  AdNetwork::settings().format(AdFormat::Interstitial).showError = false;
+  m->LoadInterstitial();
+  Frames(1);
+  EXPECT_TRUE(m->IsInterstitialAdReady());
+  m->ShowInterstitial();
+  Frames(1);
+  EXPECT_TRUE(AdNetwork::fullScreenShowing());
+}
+
 TEST_F(Interstitials, OfflineShowWritesItsLineAndStillShowsALoadedAd) {
   AdmobAdsManager* m = StartManager();
   m->LoadInterstitial();

@@ -61,6 +61,12 @@ TEST(ScenarioCheckTest, ExpectationsHoldOrSayWhyNot) {
       {R"({"ever": {"between": [2, 1]}})", "[1.5]", false, "low end above its high end"},
       {R"({"final": 1, "ever": 1})", "[1]", false, "one of"},
       {R"({"equals": 1})", "[1]", false, "needs \"final\""},
+      // in this order, others between
+      {R"({"sequence": ["A", "B", "C", "A"]})", R"([null, "A", "B", "B", "C", "X", "A"])", true},
+      {R"({"sequence": ["A", "B", "C", "A"]})", R"(["A", "C", "B", "A"])", false, "before item 2"},
+      {R"({"sequence": [1, {"above": 5}]})", "[1, 3, 6]", true},
+      {R"({"sequence": []})", "[1]", false, "non-empty list"},
+      {R"({"sequence": [1], "final": 1})", "[1]", false, "alone"},
   };
   for (const Case& c : cases) {
     std::string why;

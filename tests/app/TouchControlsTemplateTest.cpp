@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "opponents/PlayerAttackHandler.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -66,9 +67,13 @@ TEST_F(TouchControlsTemplateTest, EveryButtonHoldsItsNameWhereItIsDrawn) {
     const char* object;
     const char* button;
   };
-  const Named buttons[] = {{"Attack", "RB"},   {"StrongAttack", "RT"}, {"Block", "LB"},  {"Jump", "X"},
+  // The attack button holds no virtual button: its presses go to the attack handler, which
+  // runs to the targeted enemy or strikes (see the lock-on tests).
+  const Named buttons[] = {{"StrongAttack", "RT"}, {"Block", "LB"},  {"Jump", "X"},
                            {"Roll", "B"},      {"Crouch", "Y"},        {"LockOn", "LockOn"},
                            {"Sprint", "LeftStickClick"}};
+  Transform* attack = controls->transform()->Find("Attack");
+  EXPECT_TRUE(attack && attack->gameObject()->GetComponent<PlayerAttackHandler>());
   for (const Named& b : buttons) {
     Vector2 at = RefPointOf(b.object);
     EXPECT_GT(at.y, 300.0f) << b.object << " sits under the thumbs, below the top strip";

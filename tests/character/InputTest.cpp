@@ -410,12 +410,17 @@ TEST_F(StateBehaviours, TheMidStateSoundPlaysOncePerLoop) {
   smb->clipList.push_back(Assets::Load<AudioClip>("sounds/FootStep.wav"));
   ASSERT_TRUE(smb->clipList.back());
   Frame();
-  a->SetTrigger("Go");
-  Frames(2.2f);  // 0.5 and 1.5 of the looping state passed
+  // The copy of the sound template is made as the animator binds, not in the frame of the first play.
   auto* copy = a->GetBehaviour<com::skelmor::games::skTriggerSoundSMB>();
   ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(copy->audioSourceObject);
+  GameObject* made = copy->audioSourceObject.get();
+  EXPECT_EQ(copy->plays, 0);
+  a->SetTrigger("Go");
+  Frames(2.2f);  // 0.5 and 1.5 of the looping state passed
   EXPECT_EQ(copy->plays, 2);
   ASSERT_TRUE(copy->audioSourceObject);
+  EXPECT_EQ(copy->audioSourceObject.get(), made) << "one copy for all its plays";
   float pitch = copy->audioSourceObject->GetComponent<AudioSource>()->pitch;
   EXPECT_GE(pitch, 0.8f);
   EXPECT_LE(pitch, 1.2f);

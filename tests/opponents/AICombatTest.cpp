@@ -162,19 +162,23 @@ TEST_F(Combat, EachStrikeUsesOneAttackOfTheSeriesAndTheLastStartsTheNext) {
 TEST_F(Combat, OnlyTheChosenEnemyMayStrikeAndNeverWhileThePlayerStrikes) {
   struct Case {
     const char* what;
-    bool glue, melee, shooter, chosen, playerStrikes, seriesReady;
+    bool registry, glue, melee, shooter, chosen, playerStrikes, seriesReady;
     bool may;
   } cases[] = {
-      {"chosen melee enemy, series ready", true, true, false, true, false, true, true},
-      {"not chosen", true, true, false, false, false, true, false},
-      {"chosen, the player's attack window open", true, true, false, true, true, true, false},
-      {"chosen, series not ready", true, true, false, true, false, false, false},
-      {"shooter, not chosen", true, false, true, false, false, true, true},
-      {"no glue: no single-attacker rule", false, false, false, false, false, true, true},
-      {"no glue, series not ready", false, false, false, false, false, false, false},
+      {"chosen melee enemy, series ready", true, true, true, false, true, false, true, true},
+      {"not chosen", true, true, true, false, false, false, true, false},
+      {"chosen, the player's attack window open", true, true, true, false, true, true, true, false},
+      {"chosen, series not ready", true, true, true, false, true, false, false, false},
+      {"shooter, not chosen", true, true, false, true, false, false, true, true},
+      {"no glue: no single-attacker rule", true, false, false, false, false, false, true, true},
+      {"no glue, series not ready", true, false, false, false, false, false, false, false},
+      {"no registry in the scene: nobody chooses, no single-attacker rule", false, true, true, false, false, false,
+       true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    GameObject* registry = c.registry ? GameObject::Create("Targets") : nullptr;
+    if (registry) registry->AddComponent<skTargetManager>();
     auto* ai = Enemy<skControlAIMelee>({0, 0, 0}, 0, false);
     if (c.glue) {
       auto* glue = ai->gameObject()->AddComponent<CustomEnemyManager>();
@@ -188,6 +192,7 @@ TEST_F(Combat, OnlyTheChosenEnemyMayStrikeAndNeverWhileThePlayerStrikes) {
     ai->_attackTime = Time::time - 0.1f;
     EXPECT_EQ(ai->canAttack(), c.may);
     World::Destroy(ai->gameObject());
+    if (registry) World::Destroy(registry);
     gm->IsPlayerAttacking = false;
     Frames(1);
   }
@@ -197,6 +202,7 @@ TEST_F(Combat, WhileThePlayerStrikesTheChosenGruntHoldsItsAttackAndStrikesOnceTh
   Floor(0, 0, 20, 20);
   Surface();
   Player({0, 0, 0.9f});
+  GameObject::Create("Targets")->AddComponent<skTargetManager>();  // the single-attacker rule holds
   auto* ai = Grunt({0, 0, 0});
   ASSERT_TRUE(ai);
   Glue(ai)->CanAttack = true;
@@ -242,6 +248,7 @@ TEST_F(Combat, TheWayTheBandStepsDependsOnTheDistance) {
 TEST_F(Combat, AGruntThatMayNotStrikeKeepsTwoToThreePointTwoMetresAndTheChosenOneClosesInAndStrikes) {
   Floor(0, 0, 30, 30);
   Surface();
+  GameObject::Create("Targets")->AddComponent<skTargetManager>();  // the single-attacker rule holds
   struct Case {
     const char* what;
     float start;

@@ -260,6 +260,12 @@ TEST_F(FSMRunner, AStateChangeAskedForDuringAnotherChangeIsIgnored) {
 TEST_F(FSMRunner, TimersCountPerEnemyAndRestartFromZero) {
   auto* fsm = Enemy(Load(kGraph));
   Frames(1);
+  // The timers its actions may keep under their own names are made ahead, but none runs yet.
+  for (const tFSMState& s : fsm->fsmBehaviour()->states)
+    for (const tFSMState::ActionSlot& a : s.actions)
+      if (a.action) {
+        EXPECT_FALSE(fsm->HasTimer(a.action->name)) << a.action->name;
+      }
   // InTimer with 1 s answers true on the first run after more than 1 s has accumulated.
   std::vector<int> trueAt;
   for (int call = 1; call <= 130; ++call) {
@@ -273,6 +279,8 @@ TEST_F(FSMRunner, TimersCountPerEnemyAndRestartFromZero) {
   EXPECT_TRUE(fsm->HasTimer("wait"));
   fsm->RemoveTimer("wait");
   EXPECT_FALSE(fsm->HasTimer("wait"));
+  EXPECT_EQ(fsm->GetTimer("wait"), 0.0f) << "a removed timer starts again from 0";
+  EXPECT_TRUE(fsm->HasTimer("wait"));
   EXPECT_EQ(fsm->GetTimer("missing"), 0.0f);
   EXPECT_TRUE(fsm->HasTimer("missing")) << "asking for a timer creates it";
 

@@ -16,7 +16,12 @@
 #include "character/tThirdPersonCameraListData.h"
 #include "engine/anim/Animator.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TouchLookPad.h"
 #include "opponents/PlayerAttackHandler.h"
 #include "opponents/skLockOn.h"
 #include "shell/GameManager.h"
@@ -103,6 +108,68 @@ TEST_F(LockOn, TheTouchButtonLocksThenCyclesAndTheMotorHearsOfTheTarget) {
   EXPECT_FALSE(cc->IsLockOnHasTarget());
   Frames(0.1f);
   EXPECT_TRUE(manager->targetList.empty()) << "no player: no more searches";
+}
+
+TEST_F(LockOn, ASwipeOnTheLookPadWhileLockedMovesTheLockToTheNearestTargetOnThatSide) {
+  // The look pad over the whole screen, as on the touch controls.
+  Screen::SetSize(1280, 720);
+  GameObject* canvas = GameObject::Create("UI");
+  RectTransform::Of(canvas);
+  canvas->AddComponent<Canvas>();
+  GameObject* padObject = GameObject::Create("LookPad");
+  padObject->transform()->SetParent(canvas->transform());
+  RectTransform* rect = RectTransform::Of(padObject);
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->SetSizeDelta({0, 0});
+  padObject->AddComponent<Image>()->raycastTarget = true;
+  auto* pad = padObject->AddComponent<TouchLookPad>();
+  pad->swipeLeftButton = "SwipeLeft";
+  pad->swipeRightButton = "SwipeRight";
+  // A swipe of `pixels` sideways (window pixels) in `frames` frames.
+  auto swipe = [this](float pixels, int frames) {
+    Vector2 at(640, 400);
+    Input::InjectTouch(5, TouchPhase::Began, at);
+    Frame();
+    for (int f = 1; f <= frames; ++f) {
+      Input::InjectTouch(5, TouchPhase::Moved, at + Vector2(pixels * float(f) / float(frames), 0));
+      Frame();
+    }
+    Input::InjectTouch(5, TouchPhase::Ended, at + Vector2(pixels, 0));
+    Frame();
+    Frame();
+  };
+
+  auto* manager = GameObject::Create("Targets")->AddComponent<skTargetManager>();
+  Enemy("A", 0, 4);
+  Enemy("L", -15, 6);
+  Enemy("R", 12, 7);
+  Enemy("RR", 25, 7.5f);
+  MakeCharacter();
+  player->AddComponent<skLockOn>()->findTargetRate = 1;
+  tInput::instance()->SetInputDevice(InputDevice::Mobile);
+  Frames(0.1f);
+  ASSERT_EQ(std::string(Name(manager->CurrentTarget())), "A");
+  swipe(300, 3);
+  EXPECT_EQ(std::string(Name(manager->CurrentTarget())), "A") << "not locked: a swipe only looks";
+  EXPECT_FALSE(manager->CurrentTarget()->isLocked);
+
+  Tap();
+  ASSERT_TRUE(manager->CurrentTarget()->isLocked);
+  struct Step {
+    float pixels;
+    int frames;
+    const char* then;
+  } steps[] = {{300, 3, "R"},  {300, 3, "RR"}, {300, 3, "RR"},  // nobody further right: it stays
+               {-300, 3, "R"}, {-300, 3, "A"}, {-300, 3, "L"},
+               {300, 40, "L"},   // slow: a look, not a swipe
+               {60, 2, "L"}};    // too short
+  for (const Step& s : steps) {
+    swipe(s.pixels, s.frames);
+    EXPECT_EQ(std::string(Name(manager->CurrentTarget())), s.then) << s.pixels << " px in " << s.frames << " frames";
+    EXPECT_TRUE(manager->CurrentTarget()->isLocked);
+  }
+  EXPECT_FALSE(VirtualInput::GetButton("SwipeLeft"));
+  EXPECT_FALSE(VirtualInput::GetButton("SwipeRight")) << "a swipe's button is let go the next frame";
 }
 
 TEST_F(LockOn, WithoutARegistryTargetsGoAndTheLockOnHasNoTarget) {
@@ -224,6 +291,7 @@ TEST_F(AttackButton, WithNoTargetAPressStrikesAtOnce) {
   Arena(0);
   Press();
   EXPECT_FALSE(button->startRun);
+  Frame();  // struck in the character input's update, where a weak-attack button would be read
   EXPECT_TRUE(Struck());
 }
 

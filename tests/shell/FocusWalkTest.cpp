@@ -19,6 +19,11 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/AdNetwork.h"
+#include "engine/sdk/ConsentForm.h"
+#include "engine/sdk/ConsentInformation.h"
+#include "engine/sdk/InterstitialAd.h"
+#include "engine/sdk/RewardedAd.h"
+#include "engine/sdk/UiAdOverlay.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "shell/GameManager.h"
@@ -51,6 +56,8 @@ struct Screen {
   const char* panel;
   const char* pref;  // "SelectedMode" for the level
   std::function<void(GameObject*)> open;
+  std::function<void()> arrange = nullptr;  // before the panel is looked for (the ad overlay: it shows first)
+  int waitFrames = 0;                       // frames of play after `open` (a rewarded video's reward)
 };
 
 void ShowAlone(GameObject* panel) {
@@ -80,10 +87,12 @@ TEST_P(FocusWalk, ReachesEveryControlOfTheScreenAndNoOther) {
   std::string error;
   ASSERT_TRUE(SceneManager::LoadSceneNow(screen.scene, error)) << error;
   for (int i = 0; i < 5; ++i) Engine::Frame(1.0f / 60.0f);
+  if (screen.arrange) screen.arrange();
   GameObject* panel = At(screen.panel);
   ASSERT_NE(panel, nullptr) << screen.panel;
   screen.open(panel);
-  for (int i = 0; i < 2; ++i) Engine::Frame(1.0f / 60.0f);
+  for (int i = 0; i < 2 + screen.waitFrames; ++i) Engine::Frame(1.0f / 60.0f);
+  ASSERT_TRUE(panel->activeInHierarchy()) << screen.panel << " is not on screen";
 
   // Where the focus starts: the selection a screen makes, or the one a first press makes.
   EventSystem& es = EventSystem::current();
@@ -129,6 +138,36 @@ const auto kComplete = [](GameObject*) { GameManager::Instance->OnLevelComplete(
 const auto kFail = [](GameObject*) { GameManager::Instance->OnLevelFailed(); };
 const auto kOpenSettings = [](GameObject* panel) { panel->GetComponent<SettingsPanel>()->Open(); };
 const auto kOpenEditor = [](GameObject* panel) { panel->GetComponent<TouchLayoutEditor>()->Open(); };
+// The splash asks for the privacy choice by itself on a first launch.
+const auto kAsShown = [](GameObject*) {};
+// The ad overlay drawn with the interface, over whatever screen is below.
+const auto kInstallOverlay = [] {
+  AdNetwork::SetOverlayView(std::make_unique<UiAdOverlay>());
+  static_cast<UiAdOverlay*>(AdNetwork::overlayView())->root();
+};
+template <class Ad>
+void ShowAd(const char* unit) {
+  std::shared_ptr<Ad> loaded;
+  Ad::Load(unit, AdRequest{}, [&loaded](std::shared_ptr<Ad> ad, std::optional<AdError>) { loaded = ad; });
+  for (int i = 0; i < 200 && !loaded; ++i) Engine::Frame(1.0f / 60.0f);
+  ASSERT_TRUE(loaded) << "no ad loaded";
+  if constexpr (std::is_same_v<Ad, RewardedAd>)
+    loaded->Show([](Reward) {});
+  else
+    loaded->Show();
+}
+const auto kInterstitial = [](GameObject*) { ShowAd<InterstitialAd>("interstitial-unit"); };
+const auto kRewarded = [](GameObject*) { ShowAd<RewardedAd>("rewarded-unit"); };
+const auto kConsentForm = [](GameObject*) {
+  bool updated = false;
+  ConsentInformation::Update(ConsentRequestParameters{}, [&updated](std::optional<FormError>) { updated = true; });
+  for (int i = 0; i < 200 && !updated; ++i) Engine::Frame(1.0f / 60.0f);
+  std::shared_ptr<ConsentForm> form;
+  ConsentForm::Load([&form](std::shared_ptr<ConsentForm> f, std::optional<FormError>) { form = f; });
+  for (int i = 0; i < 200 && !form; ++i) Engine::Frame(1.0f / 60.0f);
+  ASSERT_TRUE(form) << "no consent form loaded";
+  form->Show([](std::optional<FormError>) {});
+};
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, FocusWalk,
@@ -143,10 +182,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"GamePlay", "UI/CompletePanel", "StreetFight", kComplete},
                       Screen{"GamePlay", "UI/FailPanel", "StreetFight", kFail},
                       Screen{"GamePlay", "UI/SettingsPanel", "StreetFight", kOpenSettings},
-                      Screen{"GamePlay", "UI/PausePanel", "OpenMode", kPause}),
+                      Screen{"GamePlay", "UI/PausePanel", "OpenMode", kPause},
+                      Screen{"Splash", "SplashUI/PrivacyPanel", "", kAsShown},
+                      // The ad overlay over a menu and over a level in play: a pad never reaches the
+                      // screen below it. A rewarded video is walked before its reward (skip) and
+                      // after it (close).
+                      Screen{"MainMenu", "AdOverlay/ConsentForm", "", kConsentForm, kInstallOverlay},
+                      Screen{"MainMenu", "AdOverlay/FullScreen", "", kInterstitial, kInstallOverlay},
+                      Screen{"GamePlay", "AdOverlay/FullScreen", "StreetFight", kRewarded, kInstallOverlay},
+                      Screen{"GamePlay", "AdOverlay/FullScreen", "OpenMode", kRewarded, kInstallOverlay, 6 * 60}),
     [](const ::testing::TestParamInfo<Screen>& info) {
       std::string p = info.param.panel;
-      std::string name = std::string(info.param.scene) + info.param.pref + "_" + p.substr(p.find('/') + 1);
+      std::string name = std::string(info.param.scene) + info.param.pref + "_" + p.substr(p.find('/') + 1) +
+                         (info.param.waitFrames ? "_later" : "");
       for (char& c : name)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;

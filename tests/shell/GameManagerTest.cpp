@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
@@ -10,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GamePause.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/Haptics.h"
 #include "shell/GameManager.h"
 
@@ -230,6 +234,52 @@ TEST_F(GamePlay, TheOverlayStaysItsLoadingTimeAndReachesAHundredPercentFirst) {
   EXPECT_GE(frames, 180) << "3 s at 60 fps before the scene changes";
   EXPECT_LE(frames, 183);
   EXPECT_EQ(lastText, "100%") << "the text reaches 100% before the new scene is active";
+}
+
+// With the navigation mesh building off the main thread (windowed play), the open level starts
+// under the loading overlay: its bar and percentage follow the build, and it goes once the mesh
+// is in place. A street level builds nothing and shows no overlay.
+TEST_F(GamePlay, TheOverlayShowsTheNavigationMeshBuildingAndGoesWhenItIsDone) {
+  NavMesh::RemoveAllNavMeshData();
+  NavMesh::ClearCache();
+  NavMesh::SetCacheFolder("");
+  NavMesh::SetBuildInBackground(true);
+  struct Restore {
+    ~Restore() {
+      NavMesh::SetBuildInBackground(false);
+      NavMesh::RemoveAllNavMeshData();
+    }
+  } restore;
+
+  GameManager* gm = Start("OpenMode", 0);
+  ASSERT_TRUE(gm && gm->loadingPanel.LoadingParent && gm->loadingPanel.LoadingFiller);
+  Ref<GameObject> overlay = gm->loadingPanel.LoadingParent;
+  Engine::Frame(1.0f / 60.0f);
+  ASSERT_TRUE(NavMesh::isBuilding()) << "the open level's surface builds in the background";
+  int frames = 0;
+  float lastFill = 0.0f;
+  for (; NavMesh::isBuilding() && frames < 5000; ++frames) {
+    Engine::Frame(1.0f / 60.0f);
+    if (!NavMesh::isBuilding()) break;  // done in this frame: the overlay may go at the next
+    EXPECT_TRUE(overlay->activeSelf()) << "frame " << frames << ": the overlay is up while it builds";
+    float fill = gm->loadingPanel.LoadingFiller->fillAmount;
+    EXPECT_GE(fill, lastFill) << "the bar never goes back";
+    EXPECT_LE(fill, 1.0f);
+    lastFill = fill;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(NavMesh::isBuilding()) << "still building after " << frames << " frames";
+  Engine::Frame(1.0f / 60.0f);
+  EXPECT_FALSE(overlay->activeSelf()) << "gone once the mesh is in place";
+  EXPECT_TRUE(NavMesh::hasData());
+  EXPECT_EQ(gm->loadingPanel.LoadingProgressTxt->text, "100%");
+
+  Engine::Reset();
+  gm = Start("StreetFight", 0);
+  ASSERT_TRUE(gm);
+  for (int i = 0; i < 3; ++i) Engine::Frame(1.0f / 60.0f);
+  EXPECT_FALSE(NavMesh::isBuilding());
+  EXPECT_FALSE(gm->loadingPanel.LoadingParent->activeSelf()) << "a street level: no overlay";
 }
 
 }  // namespace

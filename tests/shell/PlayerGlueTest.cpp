@@ -1,13 +1,19 @@
 // The open-mode player in the gameplay scene: the yard starts clean, a death hides the player and
-// fails the level, and the fail panel's Restart replays it.
+// fails the level, the fail panel's Restart replays it, and hits and level ends are felt.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "character/tDamageHelper.h"
 #include "character/tThirdPersonInput.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Haptics.h"
+#include "engine/prefs/GameOptions.h"
 #include "engine/prefs/Prefs.h"
 #include "shell/CustomPlayerManager.h"
 #include "shell/GameManager.h"
@@ -85,7 +91,8 @@ TEST_F(OpenModePlayer, TheYardsLedgesLandHardAndTheHighOneHurts) {
   struct Case {
     const char* ledge;
     float damage;  // trunc((height - 6) x 10) beyond the 6 m that never hurt
-  } cases[] = {{"HardLandingLedge", 0}, {"HighLedge", 25}};
+    bool knockedDown;  // landing at 15 m/s or faster hands the body to the ragdoll instead of the clip
+  } cases[] = {{"HardLandingLedge", 0, false}, {"HighLedge", 25, true}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.ledge);
     GameManager* gm = Start();
@@ -97,17 +104,69 @@ TEST_F(OpenModePlayer, TheYardsLedgesLandHardAndTheHighOneHurts) {
     gm->Player->GetComponent<com::skelmor::games::skThirdPersonInput>()->lockMoveInput = true;
     Frames(20);
     ASSERT_TRUE(cc->isGrounded());
-    bool hardLanding = false;
+    bool hardLanding = false, ragdolled = false;
     auto* animator = gm->Player->GetComponent<Animator>();
-    for (int i = 0; i < 240; ++i) {
+    for (int i = 0; i < 480; ++i) {
       cc->input = Vector3(-1, 0, 0);  // off the side, away from the ramps
       Engine::Frame(1.0f / 60.0f);
-      hardLanding |= animator->GetCurrentAnimatorStateInfo(0).IsName("HardLand");
+      hardLanding |= animator->isActiveAndEnabled() && animator->GetCurrentAnimatorStateInfo(0).IsName("HardLand");
+      ragdolled |= cc->ragdolled();
     }
     EXPECT_LT(cc->transform()->position().y, 0.05f);
-    EXPECT_TRUE(hardLanding);
+    EXPECT_EQ(hardLanding, !c.knockedDown);
+    EXPECT_EQ(ragdolled, c.knockedDown);
+    EXPECT_FALSE(cc->ragdolled()) << "up again";
     EXPECT_FLOAT_EQ(100 - cc->currentHealth(), c.damage);
   }
+}
+
+// A hit lands on the player the way a melee hit box delivers it; the phone (or pad) feels a hit,
+// a knock-down and the level's end, through the same call as the street fight, and nothing
+// with vibration switched off.
+TEST_F(OpenModePlayer, HitsKnockDownsAndLevelEndsAreFeltUnlessVibrationIsOff) {
+  using Tarnell::tDamage;
+  using P = HapticPulse;
+  struct Case {
+    const char* name;
+    bool vibration;
+    std::function<void(GameManager*)> act;
+    std::vector<P> felt;
+  } cases[] = {
+      {"a hit", true, [](GameManager* gm) { Tarnell::tDamageHelper::ApplyDamage(gm->Player.get(), tDamage(10)); }, {P::HitTaken}},
+      {"a knock-down", true,
+       [](GameManager* gm) {
+         tDamage d(10);
+         d.activeRagdoll = true;
+         Tarnell::tDamageHelper::ApplyDamage(gm->Player.get(), d);
+       },
+       {P::HitTaken, P::KnockDown}},
+      {"the last hit", true, [](GameManager* gm) { Tarnell::tDamageHelper::ApplyDamage(gm->Player.get(), tDamage(500)); },
+       {P::HitTaken, P::LevelEnd}},
+      {"the level won", true, [](GameManager* gm) { gm->OnLevelComplete(); }, {P::LevelEnd}},
+      {"a hit, vibration off", false,
+       [](GameManager* gm) { Tarnell::tDamageHelper::ApplyDamage(gm->Player.get(), tDamage(10)); }, {}},
+      {"the last hit, vibration off", false,
+       [](GameManager* gm) { Tarnell::tDamageHelper::ApplyDamage(gm->Player.get(), tDamage(500)); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    PlayerOptions o = GameOptions::Get();
+    o.vibration = c.vibration;
+    GameOptions::Set(o);
+    GameManager* gm = Start();
+    Frames(30);
+    ASSERT_TRUE(gm && gm->Player);
+    std::vector<std::pair<float, float>> felt;  // (strength, seconds)
+    Haptics::SetDevice([&felt](float strength, float seconds) { felt.emplace_back(strength, seconds); });
+    c.act(gm);
+    Frames(5);
+    Haptics::SetDevice(nullptr);
+    std::vector<std::pair<float, float>> expected;
+    for (P p : c.felt) expected.emplace_back(Haptics::ShapeOf(p).strength, Haptics::ShapeOf(p).seconds);
+    EXPECT_EQ(felt, expected);
+  }
+  Prefs::DeleteAll();
 }
 
 }  // namespace

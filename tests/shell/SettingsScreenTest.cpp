@@ -265,4 +265,86 @@ TEST_F(SettingsScreenTest, TheLayoutEditorMovesAControlByDragKeepsItOffTheOthers
   EXPECT_FALSE(editor->gameObject()->activeSelf());
 }
 
+// The same edits with a pad or keys: the toolbar's last row picks a control, the arrows or the
+// stick move it at the editor's pace (on real time), the shoulder buttons size it, and it keeps
+// the drag's rules: inside the screen and under the banner strip, never on another control.
+TEST_F(SettingsScreenTest, TheLayoutEditorMovesAndSizesAControlByPadOrKeysUnderTheDragsRules) {
+  TouchLayoutEditor* editor = MakeEditor();
+  TouchLayout* l = editor->layout();
+  ASSERT_NE(l, nullptr);
+  EventSystem& es = EventSystem::current();
+  auto hold = [](const char* key, int frames) {
+    Input::InjectKey(key, true);
+    for (int i = 0; i < frames; ++i) Frame();
+    Input::InjectKey(key, false);
+    Frame();
+  };
+  std::vector<Vector2> before;
+  for (int i = 0; i < int(l->controls().size()); ++i) before.push_back(l->RectOf(i).center());
+  for (int i = 0; i < 3; ++i) {
+    Pad("DPadDown");
+    for (int f = 0; f < 6; ++f) Frame();  // the pad's navigation takes one step a tenth of a second
+  }
+  ASSERT_EQ(es.currentSelectedGameObject(), editor->padPick()->gameObject()) << "down the toolbar to the pick row";
+  EXPECT_TRUE(editor->padMoving());
+  const int first = editor->selected();
+  ASSERT_GE(first, 0) << "a control is picked at once";
+  const Vector2 start = l->RectOf(first).center();
+  EXPECT_EQ(start, before[size_t(first)]) << "the press that reached the row moves nothing";
+
+  // Half a second of the up arrow: the editor's pace, and stored once the key is let go.
+  hold("UpArrow", 30);
+  EXPECT_NEAR(l->RectOf(first).center().y - start.y, TouchLayoutEditor::kPadSpeed * 0.5f, 1.0f);
+  EXPECT_NEAR(l->RectOf(first).center().x, start.x, 1e-2f);
+  EXPECT_EQ(es.currentSelectedGameObject(), editor->padPick()->gameObject()) << "the arrows move the control, not the focus";
+  EXPECT_TRUE(Prefs::HasKey(l->StoreKey()));
+  // Held on, it stops under the banner strip and at the screen's edge.
+  hold("UpArrow", 240);
+  hold("LeftArrow", 240);
+  const Rect bounds = l->Bounds();
+  EXPECT_NEAR(l->RectOf(first).yMax(), bounds.yMax(), 1.0f);
+  EXPECT_NEAR(l->RectOf(first).xMin(), bounds.xMin(), 1.0f);
+
+  // Confirm picks the next control; the shoulders size it, in steps, within the size range.
+  Pad("A");
+  const int second = editor->selected();
+  EXPECT_NE(second, first);
+  const float scale = l->controls()[size_t(second)].scale;
+  Pad("LB");
+  EXPECT_NEAR(l->controls()[size_t(second)].scale, scale - TouchLayoutEditor::kPadSizeStep, 1e-4f);
+  EXPECT_NEAR(editor->sizeSlider()->value(), scale - TouchLayoutEditor::kPadSizeStep, 1e-4f) << "the slider follows";
+  for (int i = 0; i < 12; ++i) Pad("LB");
+  EXPECT_NEAR(l->controls()[size_t(second)].scale, TouchLayout::kMinScale, 1e-4f);
+
+  // Pushed with the stick at every other control in turn: it slides or stops, never overlaps.
+  for (int other = 0; other < int(l->controls().size()); ++other) {
+    if (other == second || !l->controls()[size_t(other)].editable) continue;
+    Vector2 to = l->RectOf(other).center() - l->RectOf(second).center();
+    Input::InjectPadAxis("LeftAnalogHorizontal", to.x / std::max(std::fabs(to.x), std::fabs(to.y)));
+    Input::InjectPadAxis("LeftAnalogVertical", to.y / std::max(std::fabs(to.x), std::fabs(to.y)));
+    for (int i = 0; i < 120; ++i) {
+      Frame();
+      for (int c = 0; c < int(l->controls().size()); ++c) {
+        if (c != second && l->controls()[size_t(c)].editable) {
+          ASSERT_FALSE(l->RectOf(second).Overlaps(l->RectOf(c))) << l->controls()[size_t(c)].name;
+        }
+      }
+    }
+    Input::InjectPadAxis("LeftAnalogHorizontal", 0.0f);
+    Input::InjectPadAxis("LeftAnalogVertical", 0.0f);
+    Frame();
+  }
+
+  // Back: to the toolbar, the layout stored; back again closes the editor.
+  Pad("B");
+  EXPECT_EQ(es.currentSelectedGameObject(), editor->button("Mode")->gameObject());
+  EXPECT_FALSE(editor->padMoving());
+  EXPECT_TRUE(editor->gameObject()->activeSelf());
+  const std::string stored = Prefs::GetString(l->StoreKey());
+  Relaunch();
+  EXPECT_EQ(Prefs::GetString(l->StoreKey()), stored) << "every move was stored";
+  Pad("B");
+  EXPECT_FALSE(editor->gameObject()->activeSelf());
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 // from the key poses below.
 //
 //   openclips DIR      write DIR/Idle.json ... DIR/CharacterController.json (DIR: content/anim/character)
-//                      and DIR/../opponents/GruntController.json
+//                      and DIR/../opponents/GruntController.json, BruteController.json
 //
 // A key pose names only the bones it moves; every other bone holds the relaxed stance. Angles
 // are Euler degrees in the bone's parent space (bind pose: standing, arms hanging, facing +Z):
@@ -117,6 +117,26 @@ Clip Hit(const char* name, Pose struck) {
   return {name, 0.45f, false, {{0, s}, {0.1f, With(s, struck), 0.97f}, {0.45f, s}}, {}};
 }
 
+// ---- getting up after a ragdoll: from lying face up ("FromBack") and face down ("FromBelly"),
+// both starting from the floor (the ragdoll blends its last physical pose into the first key).
+void GetUpClips(std::vector<Clip>& out) {
+  Pose s = Stand();
+  Pose sitUp = With(s, {{"Hips", {-35, 0, 0}}, {"Spine", {35, 0, 0}}, {"Head", {10, 0, 0}},
+                        {"LeftUpperLeg", {-60, 0, -6}}, {"LeftLowerLeg", {110, 0, 0}},
+                        {"RightUpperLeg", {-20, 0, 6}}, {"RightLowerLeg", {40, 0, 0}},
+                        {"LeftUpperArm", {30, 0, 20}}, {"RightUpperArm", {30, 0, -20}}});
+  out.push_back({"StandUp@FromBack", 1.2f, false,
+                 {{0, Lying(), 0.16f}, {0.35f, sitUp, 0.25f}, {0.75f, Crouched(0), 0.6f}, {1.2f, s}}, {}});
+  Pose belly = With(s, {{"Hips", {88, 0, 0}}, {"Head", {-30, 0, 0}}, {"LeftUpperArm", {-150, 0, 30}},
+                        {"RightUpperArm", {-150, 0, -30}}, {"LeftLowerArm", {-60, 0, 0}}, {"RightLowerArm", {-60, 0, 0}}});
+  Pose knees = With(s, {{"Hips", {60, 0, 0}}, {"Spine", {10, 0, 0}}, {"Head", {-40, 0, 0}},
+                        {"LeftUpperLeg", {-150, 0, -4}}, {"LeftLowerLeg", {120, 0, 0}},
+                        {"RightUpperLeg", {-150, 0, 4}}, {"RightLowerLeg", {120, 0, 0}},
+                        {"LeftUpperArm", {-60, 0, 10}}, {"RightUpperArm", {-60, 0, -10}}});
+  out.push_back({"StandUp@FromBelly", 1.2f, false,
+                 {{0, belly, 0.14f}, {0.35f, knees, 0.42f}, {0.75f, Crouched(0), 0.6f}, {1.2f, s}}, {}});
+}
+
 std::vector<Clip> Clips() {
   Pose s = Stand();
   std::vector<Clip> out;
@@ -170,6 +190,7 @@ std::vector<Clip> Clips() {
                  {{0, s}, {0.25f, With(s, {{"Head", {-35, 0, 0}}, {"Spine", {-20, 0, 0}}}), 0.95f},
                   {0.7f, With(Lying(), {{"Hips", {-45, 0, 0}}}), 0.6f}, {1.2f, Lying(), 0.18f}},
                  {}});
+  GetUpClips(out);
   return out;
 }
 
@@ -200,6 +221,12 @@ Json Blend(const char* name, const char* parameter, std::vector<std::pair<const 
 }
 
 Json Arr(std::initializer_list<Json> items) { return Json(items); }
+
+// The two stand-up states the ragdoll plays by name; they return to locomotion.
+void GetUpStates(Json& states) {
+  for (const char* name : {"StandUp@FromBack", "StandUp@FromBelly"})
+    states.push_back(ClipState(name, Arr({Back("Locomotion", 0.9f, 0.1f)}), Tags({"LockMovement", "LockRotation"})));
+}
 
 Json RecoilTo(const char* state, bool blocking);
 
@@ -295,6 +322,7 @@ Json Controller() {
   Json death = ClipState("Death", Json::array());
   death["tag"] = "Dead";
   states.push_back(death);
+  GetUpStates(states);
 
   Json any = Json::array();
   any.push_back(To("Death", Arr({Cond("If", "isDead")}), 0.15f, false));
@@ -337,6 +365,7 @@ Json GruntController() {
   Json death = ClipState("Death", Json::array());
   death["tag"] = "Dead";
   states.push_back(death);
+  GetUpStates(states);
   Json any = Json::array();
   any.push_back(To("Death", Arr({Cond("If", "isDead")}), 0.15f, false));
   FightEntries(states[0]["transitions"]);
@@ -353,6 +382,23 @@ Json GruntController() {
   return Json{{"type", "AnimatorController"}, {"parameters", params}, {"layers", Json::array({layer})}};
 }
 
+// The brute's controller: the grunt's, but its attack (the AI fires the weak one) is the slow
+// haymaker, whose hit knocks the target down for a second.
+Json BruteController() {
+  Json c = GruntController();
+  for (Json& st : c["layers"][0]["states"]) {
+    for (Json& t : st["transitions"])
+      if (t.value("destination", "") == "Punch") t["destination"] = "StrongPunch";
+    if (st["name"] == "StrongPunch")
+      for (Json& b : st["behaviours"])
+        if (b["type"] == "tMeleeAttackControl") {
+          b["activeRagdoll"] = true;
+          b["senselessTime"] = 1.0f;
+        }
+  }
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -365,5 +411,6 @@ int main(int argc, char** argv) {
     if (!Write(dir + "/" + c.name + ".json", ClipJson(c))) return 1;
   if (!Write(dir + "/CharacterController.json", Controller())) return 1;
   if (!Write(dir + "/../opponents/GruntController.json", GruntController())) return 1;
+  if (!Write(dir + "/../opponents/BruteController.json", BruteController())) return 1;
   return 0;
 }

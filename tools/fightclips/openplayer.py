@@ -33,6 +33,8 @@ CONTROLLER = {
     "strafeSpeed": {"walkSpeed": 1.8, "runningSpeed": 3.2, "sprintSpeed": 4.5, "crouchSpeed": 1.4,
                     "rotationSpeed": 16},
 }
+# hard landings and heavy hits hand the body to its bones; it gets up by the stand-up clips
+RAGDOLL = {"type": "tRagdoll", "collisionClip": "sounds/Drop.wav"}
 
 
 def strip_comments(text):
@@ -74,6 +76,10 @@ def main(content):
             {"type": "skMeleeCombatInput"},
             melee.manager(12, ["Enemy"]),
             {"type": "CustomPlayerManager"},
+            # lock-on: the LOCK touch button, middle mouse or the left trigger; swipes, Z/X or the d-pad move it
+            {"type": "skLockOnMelee", "lockOnInput": {"keyboard": "Mouse2", "joystick": "LT", "joystickAxis": True,
+                                                      "mobile": "LockOn"}},
+            RAGDOLL,
         ],
         "children": skeleton,
     }

@@ -103,9 +103,38 @@ def guard(root):
     })
 
 
+# ---- ragdoll: the mannequin's bone bodies and joints back on the recoloured body, a tRagdoll on
+# the grunt, and a death that falls limp
+def _bones(node, out):
+    out[node["name"]] = node
+    for child in node.get("children", []):
+        _bones(child, out)
+    return out
+
+
+def ragdoll(enemy, mannequin, layer, death="Ragdoll"):
+    """Gives the body of `enemy` the collider, body and joint of every mannequin bone (on `layer`)."""
+    source = _bones(mannequin, {})
+    target = _bones(enemy["children"][0], {})
+    for name, bone in source.items():
+        physics = [c for c in bone.get("components", []) if c["type"] in PHYSICS]
+        if not physics or name not in target:
+            continue
+        node = target[name]
+        node["id"] = bone["id"]
+        node["layer"] = layer
+        node["components"] = node.get("components", []) + json.loads(json.dumps(physics))
+    enemy["components"].append({"type": "tRagdoll", "collisionClip": "sounds/Drop.wav", "removePhysicsAfterDie": True})
+    for c in enemy["components"]:
+        if c["type"] in ("skControlAI", "skControlAIMelee"):
+            c["deathBy"] = death
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "content"
-    out = grunt(load(os.path.join(root, "prefabs/Mannequin.json")))
+    mannequin = load(os.path.join(root, "prefabs/Mannequin.json"))
+    out = grunt(json.loads(json.dumps(mannequin)))
+    ragdoll(out, mannequin, ENEMY_LAYER)
     melee.arm_fists(out, "grunt", ENEMY_LAYER)
     melee.receivers(out, "Enemy", ENEMY_LAYER)
     guard(out)

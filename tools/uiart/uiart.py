@@ -120,6 +120,46 @@ def lock(size):
     return img
 
 
+def segment_sd(x, y, ax, ay, bx, by):
+    """Distance from (x, y) to the segment a-b."""
+    px, py, dx, dy = x - ax, y - ay, bx - ax, by - ay
+    t = clamp01((px * dx + py * dy) / (dx * dx + dy * dy))
+    return math.hypot(px - dx * t, py - dy * t)
+
+
+def polygon_sd(x, y, pts):
+    """Signed distance to a convex polygon, its corners in either turning order (negative inside)."""
+    d = min(segment_sd(x, y, *pts[i], *pts[(i + 1) % len(pts)]) for i in range(len(pts)))
+    sides = [(bx - ax) * (y - ay) - (by - ay) * (x - ax) for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1])]
+    inside = all(c >= 0 for c in sides) or all(c <= 0 for c in sides)
+    return -d if inside else d
+
+
+def arrow(size):
+    """White arrow head pointing right (+x): the off-screen target pointer, rotated by code."""
+    img = canvas(size, size)
+    pts = [(size * 0.18, size * 0.12), (size * 0.18, size * 0.88), (size * 0.92, size * 0.5)]
+    paint(img, lambda x, y: polygon_sd(x, y, pts) - 1.5, (1, 1, 1, 1))
+    return img
+
+
+def reticle(size, width):
+    """White lock-on reticle: a thin ring with four ticks pointing inward."""
+    img = canvas(size, size)
+    c = size / 2
+    r = c - width
+
+    def sd(x, y):
+        d = abs(math.hypot(x - c, y - c) - r) - width / 2
+        for ax, ay, bx, by in ((c, 1, c, size * 0.22), (c, size - 1, c, size * 0.78),
+                               (1, c, size * 0.22, c), (size - 1, c, size * 0.78, c)):
+            d = min(d, segment_sd(x, y, ax, ay, bx, by) - width * 0.6)
+        return d
+
+    paint(img, sd, (1, 1, 1, 1))
+    return img
+
+
 def street_picture(w, h):
     """Two fighters squaring up on a street at dusk."""
     sky_top, sky_low = (0.16, 0.12, 0.32, 1), (0.95, 0.5, 0.3, 1)
@@ -189,6 +229,8 @@ def main():
         "CardRing.png": (96, 96, ring(96, 8)),
         "Coin.png": (96, 96, coin(96)),
         "Lock.png": (96, 96, lock(96)),
+        "Arrow.png": (64, 64, arrow(64)),
+        "Reticle.png": (128, 128, reticle(128, 5)),
         "ModeStreetFight.png": (320, 180, street_picture(320, 180)),
         "ModeOpen.png": (320, 180, open_picture(320, 180)),
     }

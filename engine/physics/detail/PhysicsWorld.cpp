@@ -186,7 +186,13 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::CreateWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  {
+    auto bp = std::make_unique<btDbvtBroadphase>();
+    // Moved boxes look for their new pairs once, in the step, instead of at every move (animated
+    // bones move every frame, some twice).
+    bp->m_deferedcollide = true;
+    broadphase_ = std::move(bp);
+  }
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      config_.get());
@@ -283,6 +289,13 @@ bool PhysicsWorld::ShouldCollide(const ObjectInfo& a, const ObjectInfo& b) const
   if (!a.detect || !b.detect || a.inert || b.inert) return false;
   if (a.owner && a.owner == b.owner) return false;
   if (!((layerCollides[a.layer] >> b.layer) & 1u)) return false;
+  // Triggers report only when a rigid body takes part; solids need a dynamic body. (Checked
+  // before the ignored pairs: animated bones meet each other every step and are cheap to turn away.)
+  if (a.trigger || b.trigger) {
+    if (!a.owner && !b.owner) return false;
+  } else if (a.motion != Motion::Dynamic && b.motion != Motion::Dynamic) {
+    return false;
+  }
   if (!ignored_.empty()) {
     // Ignored when every collider of one object is ignored with every collider of the other.
     auto each = [](const ObjectInfo& o, auto&& fn) {
@@ -296,9 +309,7 @@ bool PhysicsWorld::ShouldCollide(const ObjectInfo& a, const ObjectInfo& b) const
     });
     if (all) return false;
   }
-  // Triggers report only when a rigid body takes part; solids need a dynamic body.
-  if (a.trigger || b.trigger) return a.owner || b.owner;
-  return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
+  return true;
 }
 
 ColliderState* PhysicsWorld::ColliderOf(const btCollisionObject* o, int index) {
@@ -315,7 +326,20 @@ ColliderState* PhysicsWorld::ColliderOf(const btCollisionObject* o, int index) {
 
 void PhysicsWorld::AddCollider(Collider* c) {
   if (c->state_) return;
-  auto* s = new ColliderState();
+  ColliderState* s = c->parked_;
+  if (s) {
+    // Back from being switched off: placed again from scratch, its shape kept unless it changed.
+    c->parked_ = nullptr;
+    if (s->geo.type == ShapeType::Mesh || glm::abs(c->transform()->lossyScale()) != s->scale) s->shapeDirty = true;
+    s->placeDirty = true;
+    s->poseDirty = true;
+    s->filterDirty = false;
+    s->parent = nullptr;
+    s->version = 0;
+    s->info = ObjectInfo{};
+  } else {
+    s = new ColliderState();
+  }
   s->self = c;
   if (!freeIds_.empty()) {
     s->id = freeIds_.back();
@@ -331,7 +355,15 @@ void PhysicsWorld::AddCollider(Collider* c) {
   dirty_ = true;
 }
 
-void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
+void PhysicsWorld::RemoveCollider(Collider* c, bool notify, bool park) {
+  if (ColliderState* p = c->parked_; p && !park) {
+    // Gone for good while switched off: its record goes too.
+    c->parked_ = nullptr;
+    if (delivering_)
+      deadColliders_.push_back(p);
+    else
+      delete p;
+  }
   ColliderState* s = c->state_;
   if (!s) return;
   // Its touching pairs end now.
@@ -350,10 +382,19 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
     }
     previous_.erase(previous_.begin() + std::ptrdiff_t(i));
   }
+  if (park) s->receivers.Refresh(c->gameObject());  // known by the time it is switched on again
+  if (park && s->object) {
+    if (InWorld(s->object)) world_->removeCollisionObject(s->object);
+    delete s->spareObject;
+    s->spareObject = s->object;
+    s->object = nullptr;
+  }
   Detach(s);
-  delete s->shape;
-  s->shape = nullptr;
-  s->meshArray.reset();
+  if (!park) {
+    delete s->shape;
+    s->shape = nullptr;
+    s->meshArray.reset();
+  }
   colliders_[s->id] = nullptr;
   freeIds_.push_back(s->id);
   c->state_ = nullptr;
@@ -361,7 +402,9 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
     uint32_t id = c->GetInstanceID();
     std::erase_if(ignored_, [id](const auto& p) { return p.first == id || p.second == id; });
   }
-  if (delivering_)
+  if (park)
+    c->parked_ = s;
+  else if (delivering_)
     deadColliders_.push_back(s);
   else
     delete s;
@@ -369,7 +412,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c, bool shape) {
-  ColliderState* s = c->state_;
+  ColliderState* s = c->state_ ? c->state_ : c->parked_;
   if (!s) return;
   if (shape) s->shapeDirty = true;
   s->placeDirty = true;
@@ -389,6 +432,9 @@ void PhysicsWorld::AddBody(Rigidbody* r) {
   b->rb->setAngularVelocity(ToBt(r->pendingAngularVelocity_));
   b->info.body = b;
   b->info.owner = b;
+  // Room for a few colliders, so that a hit box switched on for the first time allocates nothing.
+  b->solids.reserve(4);
+  b->triggers.reserve(4);
   r->state_ = b;
   bodies_.push_back(b);
   orderDirty_ = true;
@@ -491,6 +537,9 @@ void PhysicsWorld::Place(ColliderState* c) {
   }
   bool trig = col->isTrigger();
   bool solid = body && !trig;
+  // Who hears its callbacks, known before the first one comes (so delivering it allocates nothing).
+  c->receivers.Refresh(col->gameObject());
+  if (body) body->receivers.Refresh(r->gameObject());
   bool same = body == c->body && solid == c->solid && trig == c->trigger && (solid || c->object);
   if (same) return;
   Detach(c);
@@ -597,7 +646,8 @@ void PhysicsWorld::BuildShape(ColliderState* c) {
 
 void PhysicsWorld::EnsureOwnObject(ColliderState* c) {
   if (!c->object) {
-    c->object = new btCollisionObject();
+    c->object = c->spareObject ? c->spareObject : new btCollisionObject();
+    c->spareObject = nullptr;
     c->object->setUserPointer(&c->info);
   }
   if (c->object->getCollisionShape() != c->shape) c->object->setCollisionShape(c->shape);
@@ -623,7 +673,9 @@ void PhysicsWorld::SetOwnObjectPose(ColliderState* c) {
   btTransform t = ToBt(p.position, p.rotation);
   c->object->setWorldTransform(t);
   c->object->setInterpolationWorldTransform(t);
-  if (InWorld(c->object)) world_->updateSingleAabb(c->object);
+  // Right before a step, Bullet recomputes the boxes of awake objects itself before it looks for
+  // pairs; only queries in between (and sleeping objects) need the box now.
+  if (InWorld(c->object) && !(stepping_ && c->object->isActive())) world_->updateSingleAabb(c->object);
 }
 
 void PhysicsWorld::UpdateChildPose(ColliderState* c) {
@@ -905,6 +957,14 @@ void PhysicsWorld::BuildJoint(JointState* j) {
 void PhysicsWorld::Sync(bool transforms) {
   bool attach = attachDirty_;
   attachDirty_ = false;
+  // The contact lists get their working size with the colliders, not in the steps that need it.
+  if (size_t want = 2 * colliders_.size() + 16; current_.capacity() < want) {
+    current_.reserve(want);
+    order_keys_.reserve(want);
+    previous_.reserve(want);
+    events_.reserve(want);
+    exits_.reserve(64);
+  }
   for (ColliderState* c : colliders_) {
     if (!c) continue;
     Collider* col = c->self;
@@ -1067,7 +1127,9 @@ void PhysicsWorld::WritePoses() {
 void PhysicsWorld::Step(float dt) {
   if (dt <= 0) return;
   lastDt_ = dt;
+  stepping_ = true;
   Sync(true);
+  stepping_ = false;
   SyncBodyPoses(dt, true);
   world_->stepSimulation(dt, 1, dt);
   WritePoses();

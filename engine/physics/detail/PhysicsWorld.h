@@ -70,6 +70,7 @@ struct ColliderState {
   bool trigger = false;       ///< the trigger flag it was placed with
   bool onBodyObject = false;  ///< on the same scene object as its body
   btCollisionObject* object = nullptr;  ///< its own object (static colliders and triggers)
+  btCollisionObject* spareObject = nullptr;  ///< its own object kept out of the world while switched off
   ObjectInfo info;
   btTransform local = btTransform::getIdentity();  ///< shape frame in its Bullet object's frame
   // Change tracking.
@@ -86,6 +87,10 @@ struct ColliderState {
   btCollisionObject* BulletObject() const;
   /// The shape's frame in the world as physics has it.
   btTransform WorldFrame() const;
+  ~ColliderState() {
+    delete spareObject;
+    delete shape;
+  }
 };
 
 /// A kinematic body's goal for the next step (Bullet reads it and derives the velocity).
@@ -143,9 +148,11 @@ public:
 
   // ---- registration (components call these) ----
   void AddCollider(Collider* c);
-  /// `notify`: deliver Exit callbacks for its touching pairs now.
-  void RemoveCollider(Collider* c, bool notify);
-  void ColliderChanged(Collider* c, bool shape);
+  /// `notify`: deliver Exit callbacks for its touching pairs now. `park`: the collider is only
+  /// switched off; its record (shape, own Bullet object, receivers) waits for it to come back, so
+  /// that switching it on and off (hit boxes in every attack) allocates nothing.
+  void RemoveCollider(Collider* c, bool notify, bool park = false);
+  void ColliderChanged(Collider* c, bool shape);  ///< also for a parked record
   void AddBody(Rigidbody* b);
   void RemoveBody(Rigidbody* b);
   void BodyChanged(Rigidbody* b);
@@ -265,6 +272,7 @@ private:
   bool attachDirty_ = false;
   bool orderDirty_ = true;
   float lastDt_ = 0.02f;
+  bool stepping_ = false;  ///< the sync right before a Bullet step
 
   std::vector<Current> current_;
   std::vector<std::pair<uint64_t, uint32_t>> order_keys_;  // (pair key, index in current_)

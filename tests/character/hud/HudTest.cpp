@@ -172,6 +172,10 @@ TEST_F(Hud, DeathShowsItsMessageAndTheDebugPanelFollowsTheMotorSetting) {
   Frame();
   EXPECT_TRUE(debugPanel->activeSelf());
   EXPECT_NE(hud->debugText->text.find("Health 0 / 100"), std::string::npos) << hud->debugText->text;
+  EXPECT_EQ(hud->debugText->text, player->DebugInfo("")) << "the panel shows the motor's own status text";
+  const std::string withNote = player->DebugInfo("ragdoll: off");
+  EXPECT_EQ(withNote.substr(0, hud->debugText->text.size()), hud->debugText->text);
+  EXPECT_EQ(withNote.substr(withNote.size() - 12), "ragdoll: off");
   player->debugWindow = false;
   Frame();
   EXPECT_FALSE(debugPanel->activeSelf());

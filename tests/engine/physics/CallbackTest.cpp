@@ -209,6 +209,61 @@ TEST_F(Callbacks, ASwitchedOffColliderExitsAtOnceAndEntersAgainWhenBack) {
   EXPECT_EQ(Take(), std::vector<std::string>{"zone.TriggerEnter:ball"});
 }
 
+// A hit box is switched on and off for every attack: each time it is switched on it must touch
+// with the shape, place and trigger flag it has then, whatever changed while it was off.
+TEST_F(Callbacks, AHitBoxSwitchedOnAgainTouchesAsItIsThen) {
+  struct Case {
+    const char* name;
+    float radius;
+    std::function<void(SphereCollider*)> whileOff;
+    int enters;  // the dummy's Enter from the fist after it is switched on
+  };
+  const Case cases[] = {
+      {"unchanged, touching", 0.5f, [](SphereCollider*) {}, 1},
+      {"unchanged, apart", 0.2f, [](SphereCollider*) {}, 0},
+      {"grown", 0.2f, [](SphereCollider* f) { f->SetRadius(0.5f); }, 1},
+      {"shrunk", 0.5f, [](SphereCollider* f) { f->SetRadius(0.2f); }, 0},
+      {"moved in", 0.2f, [](SphereCollider* f) { f->transform()->SetLocalPosition({1.3f, 1, 0}); }, 1},
+      {"moved away", 0.5f, [](SphereCollider* f) { f->transform()->SetLocalPosition({-1, 1, 0}); }, 0},
+      {"scaled up", 0.2f, [](SphereCollider* f) { f->transform()->SetLocalScale(Vector3(2.5f)); }, 1},
+      {"made solid", 0.5f, [](SphereCollider* f) { f->SetIsTrigger(false); }, 0},
+      {"destroyed", 0.5f, [](SphereCollider* f) { Destroy(f->gameObject()); }, 0},
+  };
+  for (const Case& c : cases) {
+    Engine::Reset();
+    Physics::Reset();
+    Log().clear();
+    GameObject* fighter = Make("fighter", {0, 0, 0});
+    fighter->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    SphereCollider* fist = Sphere("fist", {1, 1, 0}, c.radius, fighter);
+    fist->SetIsTrigger(true);
+    Listen(fist, "fist")->stays = false;
+    BoxCollider* dummy = Box("dummy", {1.6f, 1, 0}, {0.5f, 2, 0.5f});  // its near face at x = 1.35
+    Listen(dummy, "dummy")->stays = false;
+    Steps(1);
+    ASSERT_EQ(Count(Take(), "dummy.TriggerEnter:fist"), c.radius > 0.3f ? 1 : 0) << c.name;
+    // Off and on twice: the second time nothing changes while it is off.
+    for (int round = 0; round < 2; ++round) {
+      fist->SetEnabled(false);
+      Steps(1);
+      if (round == 0) c.whileOff(fist);
+      Steps(1);
+      if (round == 0 && std::string(c.name) == "destroyed") {
+        fighter->transform()->SetPosition({0.1f, 0, 0});  // the world goes on without it
+        Steps(2);
+        EXPECT_EQ(Count(Take(), "dummy.TriggerEnter:fist"), 0) << c.name;
+        break;
+      }
+      Take();
+      fist->SetEnabled(true);
+      Steps(2);
+      auto log = Take();
+      EXPECT_EQ(Count(log, "dummy.TriggerEnter:fist"), c.enters) << c.name << ", round " << round;
+      EXPECT_EQ(Count(log, "fist.TriggerEnter:dummy"), c.enters) << c.name << ", round " << round;
+    }
+  }
+}
+
 TEST_F(Callbacks, OnlyEnabledBehavioursOfActiveObjectsHearCallbacks) {
   BoxCollider* zone = Box("zone", {0, 0, 0}, {2, 2, 2});
   zone->SetIsTrigger(true);

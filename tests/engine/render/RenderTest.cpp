@@ -271,6 +271,40 @@ TEST_F(Render, UserInterfaceDrawsOverTheSceneWithTexturesBlendingAndClipping) {
   UIDrawList::Current().Clear();
 }
 
+// The atlas starts small and grows as textures come: what it held before keeps its place and
+// its texels, and the new ones draw too.
+TEST_F(Render, UserInterfaceAtlasGrowsKeepingWhatItHolds) {
+  UIDrawList::Current().Clear();
+  std::vector<Texture2D> tiles(14);  // seven to a row of the atlas: two rows need more than it starts with
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    tiles[i].Resize(280, 280);
+    for (size_t k = 0; k < tiles[i].pixels.size(); k += 4) {
+      tiles[i].pixels[k] = uint8_t(20 + 15 * i);
+      tiles[i].pixels[k + 1] = uint8_t(250 - 15 * i);
+      tiles[i].pixels[k + 2] = uint8_t(i % 2 ? 200 : 60);
+      tiles[i].pixels[k + 3] = 255;
+    }
+  }
+  auto draw = [&](size_t count) {
+    UIDrawList::Current().Clear();
+    for (size_t i = 0; i < count; ++i) UIRect(float(20 + 80 * i), 300, 60, 60, Color::White(), &tiles[i]);
+    Grab();
+  };
+  draw(1);
+  int first = Renderer::stats().uiAtlasHeight;
+  draw(tiles.size());
+  EXPECT_GT(Renderer::stats().uiAtlasHeight, first) << "the atlas grew";
+  EXPECT_EQ(Renderer::stats().uiBatches, 1) << "all of them still in the one atlas";
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    SCOPED_TRACE(i);
+    Pixel p = AtWindow(int(50 + 80 * i), 330);
+    EXPECT_NEAR(p.r, 20 + 15 * int(i), 2);
+    EXPECT_NEAR(p.g, 250 - 15 * int(i), 2);
+    EXPECT_NEAR(p.b, i % 2 ? 200 : 60, 2);
+  }
+  UIDrawList::Current().Clear();
+}
+
 // Scaled down, the scene is drawn smaller and stretched over the window; the user interface
 // stays at the window's resolution, its edges on whole pixels.
 TEST_F(Render, TheSceneDrawsAtItsScaleUnderAUserInterfaceAtFullResolution) {

@@ -4,7 +4,10 @@
 #include "engine/sdk/ConsentForm.h"
 #include "engine/sdk/RewardedAd.h"
 #include "engine/sdk/UiAdOverlay.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -97,6 +100,86 @@ TEST_F(UiAdOverlayTest, TheStandInPlayerClosesAdsAndAnswersTheFormWhenAskedTo) {
   Frames(8);
   EXPECT_FALSE(AdNetwork::consentFormShowing());
   EXPECT_EQ(ConsentInformation::storedAnswer(), "decline");
+}
+
+// A pad player: the focus goes to the ad's way out (never the ad itself), moves only among the
+// overlay's buttons, back closes the ad, and the game's focus comes back after it.
+TEST_F(UiAdOverlayTest, APadClosesAdsAndAnswersTheFormAndTheGamesFocusComesBack) {
+  Input::Reset();
+  EventSystem& es = EventSystem::current();
+  es.Reset();
+  GameObject* canvas = GameObject::Create("Menu");
+  RectTransform::Of(canvas);
+  canvas->AddComponent<Canvas>();
+  GameObject* play = GameObject::Create("Play");
+  play->transform()->SetParent(canvas->transform(), false);
+  RectTransform::Of(play)->SetSizeDelta(Vector2(300.0f, 100.0f));
+  play->AddComponent<Image>();
+  play->AddComponent<Button>();
+  es.SetSelectedGameObject(play);
+  auto pad = [](const char* button) {
+    Input::InjectPadButton(button, true);
+    Frames(1);
+    Input::InjectPadButton(button, false);
+    Frames(1);
+  };
+  auto selected = [&es]() -> std::string {
+    GameObject* go = es.currentSelectedGameObject();
+    return go ? go->name : "nothing";
+  };
+
+  std::shared_ptr<InterstitialAd> ad;
+  InterstitialAd::Load("unit/interstitial", AdRequest{}, [&](std::shared_ptr<InterstitialAd> a, std::optional<AdError>) { ad = a; });
+  Frames(1);
+  ASSERT_TRUE(ad);
+  ad->Show();
+  Frames(1);
+  EXPECT_EQ(selected(), "Close");
+  pad("DPadLeft");
+  EXPECT_EQ(selected(), "Ad");
+  for (const char* away : {"DPadLeft", "DPadUp"}) pad(away);
+  EXPECT_EQ(selected(), "Close") << "up from the ad is the close button; nothing leads off the overlay";
+  pad("B");
+  EXPECT_FALSE(AdNetwork::fullScreenShowing()) << "back closes the ad";
+  EXPECT_EQ(selected(), "Play");
+
+  // A rewarded video: skip before the reward, then close once it is granted.
+  AdNetwork::settings().overlay.rewardedCountdown = 1;
+  std::shared_ptr<RewardedAd> video;
+  RewardedAd::Load("unit/rewarded", AdRequest{}, [&](std::shared_ptr<RewardedAd> a, std::optional<AdError>) { video = a; });
+  Frames(1);
+  ASSERT_TRUE(video);
+  std::atomic<int> rewards{0};
+  video->Show([&](Reward) { ++rewards; });
+  Frames(1);
+  EXPECT_EQ(selected(), "Skip");
+  Frames(12);
+  EXPECT_EQ(selected(), "Close") << "the skip button went with the reward";
+  pad("A");
+  EXPECT_FALSE(AdNetwork::fullScreenShowing());
+  EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(selected(), "Play");
+
+  // The consent form: the first answer in reading order, back keeps the form (it wants an answer).
+  AdNetwork::settings().consent.region = "EEA";
+  ConsentInformation::Update({}, nullptr);
+  Frames(1);
+  std::shared_ptr<ConsentForm> form;
+  ConsentForm::Load([&](std::shared_ptr<ConsentForm> f, std::optional<FormError>) { form = f; });
+  Frames(1);
+  ASSERT_TRUE(form);
+  form->Show([](std::optional<FormError>) {});
+  Frames(1);
+  EXPECT_EQ(selected(), "Decline");
+  pad("B");
+  EXPECT_TRUE(AdNetwork::consentFormShowing());
+  EXPECT_EQ(selected(), "Decline");
+  pad("DPadRight");
+  EXPECT_EQ(selected(), "Accept");
+  pad("A");
+  EXPECT_FALSE(AdNetwork::consentFormShowing());
+  EXPECT_EQ(ConsentInformation::storedAnswer(), "accept");
+  EXPECT_EQ(selected(), "Play");
 }
 
 TEST_F(UiAdOverlayTest, BannersAreBoxesAtTheirPositionsWhileVisible) {
