@@ -16,7 +16,10 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "opponents/fsm/actions/tAIAttack.h"
 #include "opponents/fsm/actions/tSimpleCombatAction.h"
+#include "opponents/fsm/decisions/AICheckTargetIsInCombatRange.h"
+#include "opponents/fsm/decisions/AICombatting.h"
 #include "opponents/fsm/tFSMBehaviourController.h"
 #include "opponents/skControlAIMelee.h"
 #include "opponents/skTarget.h"
@@ -32,6 +35,10 @@ using com::skelmor::games::skTargetManager;
 using Tarnell::tDamage;
 using Tarnell::tCharacterController::tAnimatorParameters;
 using Tarnell::tCharacterController::AI::FSMBehaviour::tFSMBehaviourController;
+using Tarnell::tCharacterController::AI::FSMBehaviour::AICheckTargetIsInCombatRange;
+using Tarnell::tCharacterController::AI::FSMBehaviour::AICombatting;
+using Tarnell::tCharacterController::AI::FSMBehaviour::tAIAttack;
+using Tarnell::tCharacterController::AI::FSMBehaviour::tFSMComponentExecutionType;
 using Tarnell::tCharacterController::AI::FSMBehaviour::tSimpleCombatAction;
 using Tarnell::tEventSystems::tIMeleeFighter;
 
@@ -462,6 +469,70 @@ TEST_F(Combat, AParriedStrikeCancelsTheSeriesAndThrowsTheGruntBack) {
   EXPECT_EQ(a->GetInteger(tAnimatorParameters::RecoilID), 3);
   Frames(6);
   EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Recoil"));
+}
+
+// ---------------------------------------------------------------- the behaviour library
+
+TEST_F(Combat, TheFightStateStartsASeriesAndMarksCombatAndLeavingItWithoutATargetInSightCancelsTheSeries) {
+  Floor(0, 0, 20, 20);
+  Surface();
+  GameObject::Create("Targets")->AddComponent<skTargetManager>();
+  auto* player = Player({0, 0, 3});
+  auto* ai = Grunt({0, 0, 0});
+  ASSERT_TRUE(ai);
+  auto* fsm = ai->GetComponent<tFSMBehaviourController>();
+  fsm->StopFSM();  // the actions and decisions are run by hand here
+  Frames(2);
+  ai->SetCurrentTarget(player->transform(), true);
+  tSimpleCombatAction fight;
+  AICombatting inCombat;
+  AICheckTargetIsInCombatRange inRange;
+  ai->SetAttackCount(0);
+  fight.DoAction(fsm, tFSMComponentExecutionType::OnStateEnter);
+  EXPECT_TRUE(inCombat.Decide(fsm));
+  EXPECT_GT(ai->attackCount(), 0);
+  // The combat range decides, and an inactive target is out of it.
+  struct Case {
+    float z;
+    bool active, inside;
+  } ranges[] = {{3, true, true}, {4, true, true}, {4.5f, true, false}, {3, false, false}};
+  for (const Case& c : ranges) {
+    player->transform()->SetPosition({0, 0, c.z});
+    player->gameObject()->SetActive(c.active);
+    EXPECT_EQ(inRange.Decide(fsm), c.inside) << c.z << " m" << (c.active ? "" : ", inactive");
+  }
+  player->gameObject()->SetActive(true);
+  // Leaving with the target still in sight keeps the series; without one it is cancelled.
+  ai->_targetInLineOfSight = true;
+  fight.DoAction(fsm, tFSMComponentExecutionType::OnStateExit);
+  EXPECT_FALSE(inCombat.Decide(fsm));
+  EXPECT_GT(ai->attackCount(), 0);
+  fight.DoAction(fsm, tFSMComponentExecutionType::OnStateEnter);
+  ai->RemoveCurrentTarget();
+  fight.DoAction(fsm, tFSMComponentExecutionType::OnStateExit);
+  EXPECT_EQ(ai->attackCount(), 0);
+}
+
+TEST_F(Combat, AForcedFirstStrikeSkipsTheSeriesButNotTheSingleAttackerRule) {
+  Floor(0, 0, 20, 20);
+  Surface();
+  GameObject::Create("Targets")->AddComponent<skTargetManager>();
+  Player({0, 0, 0.9f});
+  auto* ai = Grunt({0, 0, 0});
+  ASSERT_TRUE(ai);
+  auto* fsm = ai->GetComponent<tFSMBehaviourController>();
+  fsm->StopFSM();
+  Frames(2);
+  tAIAttack attack;
+  attack.forceFirstAttack = true;
+  for (bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen ? "the chosen attacker" : "not chosen");
+    Glue(ai)->CanAttack = chosen;
+    ai->animator()->ResetTrigger(tAnimatorParameters::WeakAttack);
+    attack.DoAction(fsm, tFSMComponentExecutionType::OnStateEnter);  // its series waits 1.2-2.5 s
+    EXPECT_FALSE(ai->canAttack());
+    EXPECT_EQ(ai->animator()->GetBool(tAnimatorParameters::WeakAttack), chosen);
+  }
 }
 
 // ---------------------------------------------------------------- a group
