@@ -313,7 +313,7 @@ void tRagdoll::FixedUpdate() {
   if (tObjectContainer* c = _ragdollContainer.get(); c && characterHips && characterHips->parent() != c->transform())
     characterHips->SetParent(c->transform(), true);
   // Get up once settled and not held down.
-  if (state != RagdollState::animated && !inStabilize && !keepRagdolled && !IsDead() && iChar && iCharRef_) {
+  if (state != RagdollState::animated && !inStabilize && !keepRagdolled && !IsDead()) {
     SetRagdolledState(false);
     if (gameObject()->activeInHierarchy()) resetPlayer_ = StartRoutine(ResetPlayer(kResetPlayerWait));
     return;
@@ -332,8 +332,9 @@ void tRagdoll::LateUpdate() {
 }
 
 void tRagdoll::RagdollBehaviour() {
-  if (!iChar || !iCharRef_ || iChar->currentHealth() <= 0 || !iChar->ragdolled() || state != RagdollState::blendToAnim)
-    return;
+  if (state != RagdollState::blendToAnim) return;
+  // A body without a character (ragdolled by name or by a direct call) blends back all the same.
+  if (iChar && iCharRef_ && (iChar->currentHealth() <= 0 || !iChar->ragdolled())) return;
   Transform* root = transform();
   Transform* hips = characterHips.get();
   const float now = Time::time;

@@ -434,5 +434,27 @@ TEST_F(Ragdoll, AHardLandingHandsTheBodyToTheRagdoll) {
   EXPECT_NEAR(player->transform()->position().y, 0.0f, 0.06f);
 }
 
+TEST_F(Ragdoll, ABodyWithoutACharacterStartsRagdolledByNameAndBlendsBack) {
+  Ground();
+  std::string error;
+  GameObject* prefab = Assets::LoadPrefab("prefabs/Mannequin.json", error);
+  ASSERT_TRUE(prefab) << error;
+  GameObject* body = Instantiate(prefab, Vector3(0.0f), Quat::identity());
+  auto* r = body->AddComponent<tRagdoll>();
+  r->startRagdolled = true;
+  Frames(3);
+  EXPECT_EQ(r->state, State::animated) << "the by-name activation comes 0.1 s after the first frame";
+  Frames(6);
+  EXPECT_EQ(r->state, State::ragdolled);
+  EXPECT_FALSE(body->GetComponent<Animator>()->enabled());
+  int frames = 0;
+  while (r->state != State::animated && frames < 600) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_EQ(r->state, State::animated) << "no character to wait for: it settles and blends back";
+  EXPECT_TRUE(body->GetComponent<Animator>()->enabled());
+}
+
 }  // namespace
 }  // namespace ragdolltest

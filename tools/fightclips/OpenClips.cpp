@@ -117,6 +117,25 @@ Clip Hit(const char* name, Pose struck) {
   return {name, 0.45f, false, {{0, s}, {0.1f, With(s, struck), 0.97f}, {0.45f, s}}, {}};
 }
 
+// ---- the bat, held in both hands (the right hand grips it, the left one beside it): a flat swing
+// across the body for the weak attack, an overhead smash for the strong one.
+void BatClips(std::vector<Clip>& out) {
+  Pose s = Stand();
+  Pose hold = With(s, {{"Chest", {0, 35, 0}}, {"RightUpperArm", {-45, 0, -35}}, {"RightLowerArm", {-70, 0, 0}},
+                       {"LeftUpperArm", {-55, 0, 45}}, {"LeftLowerArm", {-80, 0, 0}},
+                       {"LeftUpperLeg", {-12, 0, 0}}, {"LeftLowerLeg", {10, 0, 0}}, {"RightLowerLeg", {10, 0, 0}}});
+  Pose wind = With(hold, {{"Chest", {0, 60, 0}}, {"Spine", {0, 15, 0}}});
+  Pose across = With(hold, {{"Chest", {0, -50, 0}}, {"Spine", {8, -15, 0}}, {"RightUpperArm", {-80, 0, -5}},
+                            {"RightLowerArm", {-15, 0, 0}}, {"LeftUpperArm", {-80, 0, 25}}, {"LeftLowerArm", {-35, 0, 0}}});
+  out.push_back({"BatSwing", 0.75f, false, {{0, hold}, {0.2f, wind}, {0.38f, across}, {0.5f, across}, {0.75f, hold}}, {}});
+  Pose up = With(hold, {{"Chest", {-15, 0, 0}}, {"RightUpperArm", {-165, 0, -10}}, {"RightLowerArm", {-40, 0, 0}},
+                        {"LeftUpperArm", {-165, 0, 20}}, {"LeftLowerArm", {-50, 0, 0}}});
+  Pose down = With(hold, {{"Chest", {0, 0, 0}}, {"Spine", {30, 0, 0}}, {"RightUpperArm", {-70, 0, -5}},
+                          {"RightLowerArm", {-5, 0, 0}}, {"LeftUpperArm", {-70, 0, 20}}, {"LeftLowerArm", {-20, 0, 0}},
+                          {"LeftUpperLeg", {-35, 0, 0}}, {"LeftLowerLeg", {40, 0, 0}}});
+  out.push_back({"BatSmash", 1.1f, false, {{0, hold}, {0.35f, up}, {0.55f, down, 0.92f}, {0.75f, down, 0.92f}, {1.1f, hold}}, {}});
+}
+
 // ---- getting up after a ragdoll: from lying face up ("FromBack") and face down ("FromBelly"),
 // both starting from the floor (the ragdoll blends its last physical pose into the first key).
 void GetUpClips(std::vector<Clip>& out) {
@@ -191,6 +210,7 @@ std::vector<Clip> Clips() {
                   {0.7f, With(Lying(), {{"Hips", {-45, 0, 0}}}), 0.6f}, {1.2f, Lying(), 0.18f}},
                  {}});
   GetUpClips(out);
+  BatClips(out);
   return out;
 }
 
@@ -237,6 +257,32 @@ Json Window(const char* part, float start, float end, const char* name, int mult
   if (multiplier) w["damageMultiplier"] = multiplier;
   if (reset) w["resetAttackTrigger"] = true;
   return w;
+}
+
+// The bat's attack states (the weapon's attack id 1), entered before the fists' ones.
+void BatStates(Json& states) {
+  Json swing = ClipState("BatSwing", Arr({Back("Locomotion", 0.9f, 0.1f)}),
+                         Arr({Tags({"Attack", "LockMovement"})[0], Window("RightLowerArm", 0.3f, 0.6f, "BatSwing"),
+                              Sound("Whoosh")}));
+  Json smash = ClipState("BatSmash", Arr({Back("Locomotion", 0.9f, 0.1f)}),
+                         Arr({Tags({"Attack", "LockMovement"})[0], Window("RightLowerArm", 0.42f, 0.7f, "BatSmash", 0, true),
+                              Sound("Whoosh")}));
+  for (Json* st : {&swing, &smash}) {
+    (*st)["tag"] = "Attack";
+    (*st)["behaviours"][1]["meleeAttackType"] = "MeleeWeapon";
+  }
+  // The smash knocks its target down for a second.
+  smash["behaviours"][1]["activeRagdoll"] = true;
+  smash["behaviours"][1]["senselessTime"] = 1.0f;
+  states.push_back(swing);
+  states.push_back(smash);
+}
+
+void BatEntries(Json& transitions) {
+  transitions.insert(transitions.begin(),
+                     To("BatSmash", Arr({Cond("If", "StrongAttack"), Cond("Equals", "AttackID", 1)}), 0.05f));
+  transitions.insert(transitions.begin(),
+                     To("BatSwing", Arr({Cond("If", "WeakAttack"), Cond("Equals", "AttackID", 1)}), 0.05f));
 }
 
 // The attack and block states every fighter of this mannequin shares (the grunt uses them too).
@@ -329,6 +375,9 @@ Json Controller() {
   FightEntries(states[0]["transitions"]);
   FightEntries(states[1]["transitions"]);
   FightStates(states, any);
+  BatStates(states);
+  BatEntries(states[0]["transitions"]);
+  BatEntries(states[1]["transitions"]);
   struct Side {
     const char* state;
     float direction;
