@@ -285,8 +285,10 @@ void skTargetManager::FindTarget() {
 void skTargetManager::GrantAttack(skTarget* target, bool chosen) {
   if (!target) return;
   if (auto* enemy = target->gameObject()->GetComponentInParent<CustomEnemyManager>()) enemy->CanAttack = chosen;
-  // The chosen one closes in to strike; the others hold off at a distance and circle.
-  if (auto* ai = target->gameObject()->GetComponentInParent<Tarnell::tCharacterController::AI::tControlAICombat>()) {
+  // The chosen one closes in to strike; the others hold off at a distance and circle. A fighting
+  // enemy is its own health controller, which the target already holds.
+  using Tarnell::tCharacterController::AI::tControlAICombat;
+  if (auto* ai = dynamic_cast<tControlAICombat*>(target->healthController.get())) {
     ai->_attackDistance = chosen ? 1.0f : 4.0f;
     ai->_minDistanceOfTheTarget = chosen ? 1.0f : 2.0f;
     ai->_combatDistance = chosen ? 2.0f : 4.0f;

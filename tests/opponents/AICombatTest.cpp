@@ -577,6 +577,15 @@ TEST_F(Combat, InAFightWithFourGruntsNeverTwoMayStrikeInTheSameFrame) {
   }
   EXPECT_LE(mostPermitted, 1);
   EXPECT_LE(mostStriking, 1);
+  // The registry's distances: the chosen one closes in, the others hold off and circle.
+  for (auto* g : grunts) {
+    SCOPED_TRACE(g->gameObject()->name);
+    const bool chosenNow = Glue(g)->CanAttack;
+    EXPECT_EQ(g->attackDistance(), chosenNow ? 1.0f : 4.0f);
+    EXPECT_EQ(g->minDistanceOfTheTarget(), chosenNow ? 1.0f : 2.0f);
+    EXPECT_EQ(g->combatRange(), chosenNow ? 2.0f : 4.0f);
+    EXPECT_EQ(g->strafeCombatMovement(), !chosenNow);
+  }
   EXPECT_GE(chosen.size(), 2u) << "the right to strike moved as the view turned";
   EXPECT_GT(strikes, 0) << "the chosen ones did strike";
   EXPECT_LT(player->currentHealth(), 1000);
