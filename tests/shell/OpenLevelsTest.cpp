@@ -61,7 +61,7 @@ TEST_F(OpenLevels, EachArenaStartsCleanWithEveryEnemyAbleToWalkToThePlayer) {
   struct Case {
     int level;
     size_t enemies;
-  } cases[] = {{1, 2}, {2, 3}, {3, 3}, {4, 4}};
+  } cases[] = {{1, 2}, {2, 3}, {3, 3}, {4, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE("open level " + std::to_string(c.level));
     LogCapture log;

@@ -9,7 +9,7 @@
   3 Warehouse  racks in rows make narrow aisles; a mezzanine at the back whose guards jump down
                to the floor over the navigation links. Three bruisers.
   4 Arena      the final ring of broken columns: three fighters, one after another, then their
-               captain off the dais. Once it is merged in, the brute joins them.
+               captain off the dais, and the brute last.
 
 Each level's root is the player's start pose (the player looks along the level's +Z). Every level
 is made of plain boxes (and a few round shapes for looks); the floors are navigation floor, every
@@ -30,9 +30,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from openyard import block, box, ramp, trigger  # noqa: E402  (the yard's box helpers)
 
 GRUNT = "prefabs/opponents/Grunt.json"
+BRUTE = "prefabs/opponents/Brute.json"
 
 # ---- enemy variants: the grunt prefab with its tuning and colours overridden
-# name: health, damage a punch, sight range (m), run speed (m/s), shirt, trousers, band/fists
+# name: health, damage a punch, sight range (m), run speed (m/s), shirt, trousers, band/fists; the
+# brute keeps its own body, colours, speeds and haymaker (a variant without colours or speeds)
 VARIANTS = {
     "Scrapper": dict(health=60, damage=10, sight=8, run=3.2, shirt=[0.18, 0.36, 0.62], trousers=[0.22, 0.22, 0.26],
                      accent=[0.95, 0.75, 0.15]),
@@ -44,6 +46,7 @@ VARIANTS = {
                     accent=[0.95, 0.8, 0.2]),
     "Captain": dict(health=100, damage=12, sight=11, run=3.4, shirt=[0.12, 0.12, 0.14], trousers=[0.12, 0.12, 0.14],
                     accent=[0.85, 0.1, 0.1]),
+    "Brute": dict(prefab=BRUTE, health=150, sight=8),
 }
 SHIRT_MESHES = ["Graphics/Hips/Spine/Mesh", "Graphics/Hips/Spine/Chest/Mesh"]
 TROUSER_MESHES = ["Graphics/Hips/Mesh"] + ["Graphics/Hips/%sUpperLeg/Mesh" % s for s in ("Left", "Right")] + \
@@ -64,19 +67,19 @@ def enemy(name, variant, route, pause=1.5, facing=180):
                  "children": [{"name": "Point%d" % i, "position": p,
                                "components": [{"type": "tWaypoint", "timeToStay": pauses[i]}]}
                               for i, p in enumerate(route)]}
-    overrides = {"": {
-        "skControlAI._waypointArea": route_id,
-        "skControlAI._maxHealth": v["health"],
-        "skControlAI._maxDistanceToDetect": v["sight"],
-        "skControlAI.freeSpeed": {"rotationSpeed": 8, "walkSpeed": 1.6, "runningSpeed": v["run"],
-                                  "sprintSpeed": v["run"] + 0.8, "crouchSpeed": 1.6},
-        "NavMeshAgent.speed": v["run"],
-        "tMeleeManager.defaultDamage": {"damageValue": v["damage"]},
-    }}
-    for paths, colour in ((SHIRT_MESHES, v["shirt"]), (TROUSER_MESHES, v["trousers"]), (ACCENT_MESHES, v["accent"])):
-        for p in paths:
-            overrides[p] = {"MeshRenderer.color": colour}
-    return [waypoints, {"prefab": GRUNT, "name": name, "position": at, "rotation": [0, facing, 0],
+    tuning = {"skControlAI._waypointArea": route_id, "skControlAI._maxHealth": v["health"],
+              "skControlAI._maxDistanceToDetect": v["sight"]}
+    if "run" in v:
+        tuning["skControlAI.freeSpeed"] = {"rotationSpeed": 8, "walkSpeed": 1.6, "runningSpeed": v["run"],
+                                           "sprintSpeed": v["run"] + 0.8, "crouchSpeed": 1.6}
+        tuning["NavMeshAgent.speed"] = v["run"]
+    if "damage" in v:
+        tuning["tMeleeManager.defaultDamage"] = {"damageValue": v["damage"]}
+    overrides = {"": tuning}
+    for paths, key in ((SHIRT_MESHES, "shirt"), (TROUSER_MESHES, "trousers"), (ACCENT_MESHES, "accent")):
+        for p in paths if key in v else []:
+            overrides[p] = {"MeshRenderer.color": v[key]}
+    return [waypoints, {"prefab": v.get("prefab", GRUNT), "name": name, "position": at, "rotation": [0, facing, 0],
                         "overrides": overrides}]
 
 
@@ -264,11 +267,12 @@ def arena():
         objs += round_shape("Column%d" % i, "cylinder", [x, h / 2, z], [1.2, h, 1.2], STONEWORK)
     objs.append(block("Dais", -3, 3, 28, 31, 0.4, STONEWORK))
     # the fighters come one after another, each as the one before tires; the captain steps off the
-    # dais last
+    # dais, and the brute follows him
     objs += enemy("Fighter1", "Fighter", [[-1, 0, 10], [-1, 0, 3]], pause=[0.5, 2])
     objs += enemy("Fighter2", "Fighter", [[1, 0, 13], [0, 0, 4]], pause=[6, 2])
     objs += enemy("Fighter3", "Fighter", [[-2, 0, 20], [0, 0, 5]], pause=[12, 2])
     objs += enemy("Captain", "Captain", [[0, 0.4, 29.5], [0, 0, 6]], pause=[24, 2])
+    objs += enemy("Brute", "Brute", [[6, 0, 27], [0, 0, 4]], pause=[30, 2])
     navigate(objs, ["Ground", "Dais"])
     return {"name": "Arena4", "children": objs}
 
