@@ -200,9 +200,13 @@ void OpenModeBot::Health(int& health, int& maxHealth) const {
 std::string OpenModeBot::Describe() const {
   char buf[200];
   const SeenFoe* t = OpenModeBrain::Target(view_);
-  std::snprintf(buf, sizeof buf, "at x %.1f z %.1f, %zu enemies left, nearest %s %.1f m away%s", view_.at.x,
-                view_.at.y, view_.foes.size(), t && t->targeted ? "(locked on)" : "", 
-                t ? glm::length(t->at - view_.at) : 0.0f, view_.hasWaypoint ? ", a way there" : ", no way there");
+  if (!t) {
+    std::snprintf(buf, sizeof buf, "at x %.1f z %.1f, no enemies left", view_.at.x, view_.at.y);
+    return buf;
+  }
+  std::snprintf(buf, sizeof buf, "at x %.1f z %.1f, %zu enemies left, the one gone for %.1f m away%s, %s",
+                view_.at.x, view_.at.y, view_.foes.size(), glm::length(t->at - view_.at),
+                t->targeted ? " (locked on)" : "", view_.hasWaypoint ? "a way there" : "no way there");
   return buf;
 }
 
