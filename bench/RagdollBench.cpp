@@ -332,7 +332,9 @@ int main(int argc, char** argv) {
     for (int f = 0; f < 300; ++f) ours.Frame();  // past the first get-ups when cycling
     const int knocksBefore = ours.knocks;
     const long before = bench::Allocations();
+    bench::Trace(true);
     for (int f = 0; f < kFrames; ++f) ours.Frame();
+    bench::Trace(false);
     const long allocs = bench::Allocations() - before;
     const double median = MedianFrame([&] { ours.Frame(); }, kFrames);
     std::printf("%d enemies + %d ragdolls %s: median frame %.1f us (%.3f ms; goal <= 3 ms), raw Bullet step + "
