@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/tMeleeWeapon.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Assets.h"
 #include "engine/content/SceneLoader.h"
@@ -45,6 +46,9 @@ void tHitEffects::Fill() {
     if (engine::GameObject* p = Prefab(audioSource)) {
       soundPrefab_ = engine::Ref<engine::GameObject>(p);
       pool->Reserve(p, copies);
+      for (const auto* list : {&hitSounds, &recoilSounds, &defSounds})
+        for (const auto& clip : *list)
+          if (clip) engine::Audio::Prepare(*clip);
     }
   }
   auto resolve = [&](const std::vector<std::string>& paths, std::vector<engine::Ref<engine::GameObject>>& out) {
