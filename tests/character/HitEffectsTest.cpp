@@ -144,7 +144,9 @@ TEST_F(HitEffects, ALandedPunchShowsAPooledCopyThatReplaysFromItsStartAtTheNextH
   EXPECT_NEAR(Vec3::Distance(copy->transform()->position(), Vector3(0, 1.2f, 0.6f)), 0.0f, 1e-4f);
   Frames(1);
   auto* ps = copy->GetComponent<ParticleSystem>();
-  EXPECT_EQ(ps->particleCount(), 24) << "the burst of a fresh hit";
+  ASSERT_FALSE(ps->emission.bursts.empty());
+  const int burst = ps->emission.bursts[0].count;
+  EXPECT_EQ(ps->particleCount(), burst) << "the burst of a fresh hit";
   Frames(40);  // past the lifetime: parked again
   EXPECT_FALSE(copy->activeSelf());
 
@@ -157,7 +159,7 @@ TEST_F(HitEffects, ALandedPunchShowsAPooledCopyThatReplaysFromItsStartAtTheNextH
   EXPECT_NEAR(Vec3::Distance(copy->transform()->position(), Vector3(3, 1.2f, 0.6f)), 0.0f, 1e-4f);
   Frames(1);
   EXPECT_LT(ps->time(), 2 * kDt);
-  EXPECT_EQ(ps->particleCount(), 24);
+  EXPECT_EQ(ps->particleCount(), burst);
   for (int i = 0; i < ps->particleCount(); ++i)
     EXPECT_LT(Vec3::Distance(ps->particles()[i].position, Vector3(3, 1.2f, 0.6f)), 0.5f) << "particle " << i;
   // The sound object went with the fist.
