@@ -7,9 +7,9 @@
   2 Rooftop    two roofs over a street, joined by a plank bridge; open ledges all round, and a
                fall to the street is the end of the run. Three runners.
   3 Warehouse  racks in rows make narrow aisles; a mezzanine at the back whose guards jump down
-               to the floor over the navigation links. Three bruisers.
+               to the floor over the navigation links. Three bruisers; a bat by the aisles.
   4 Arena      the final ring of broken columns: three fighters, one after another, then their
-               captain off the dais, and the brute last.
+               captain off the dais, and the brute last; a bat lies on the sand by the gate.
 
 Each level's root is the player's start pose (the player looks along the level's +Z). Every level
 is made of plain boxes (and a few round shapes for looks); the floors are navigation floor, every
@@ -31,6 +31,7 @@ from openyard import block, box, ramp, trigger  # noqa: E402  (the yard's box he
 
 GRUNT = "prefabs/opponents/Grunt.json"
 BRUTE = "prefabs/opponents/Brute.json"
+BAT = "prefabs/character/Bat.json"
 
 # ---- enemy variants: the grunt prefab with its tuning and colours overridden
 # name: health, damage a punch, sight range (m), run speed (m/s), shirt, trousers, band/fists; the
@@ -233,6 +234,7 @@ def warehouse():
     for i, x in enumerate([-4, 0, 4]):
         objs.append(link("JumpDown%d" % i, [x, MEZZ_Y, 24.6], [x, 0, 22.4], width=1.0))
     objs.append(ramp("FloorRamp", -12.5, -9.5, 24 - MEZZ_Y / math.tan(math.radians(14)), MEZZ_Y, 14, CONCRETE))
+    objs.append({"prefab": BAT, "name": "Bat", "position": [-3.4, 0, 1.5], "rotation": [0, 30, 0]})  # by the aisles
     # one down the middle aisle; the mezzanine's two jump down and follow it, one at a time
     objs += enemy("Bruiser1", "Bruiser", [[0, 0, 8], [0, 0, 2]], pause=[0.5, 2])
     objs += enemy("Bruiser2", "Bruiser", [[-3, MEZZ_Y, 28], [0, 0, 9]], pause=[7, 3])
@@ -266,6 +268,7 @@ def arena():
     for i, (x, z, h) in enumerate([(-7, 6, 3.5), (7, 6, 2.2), (-8, 17, 1.4), (8, 18, 3.5), (0, 25, 2.8)]):
         objs += round_shape("Column%d" % i, "cylinder", [x, h / 2, z], [1.2, h, 1.2], STONEWORK)
     objs.append(block("Dais", -3, 3, 28, 31, 0.4, STONEWORK))
+    objs.append({"prefab": BAT, "name": "Bat", "position": [-6, 0, 2], "rotation": [0, 70, 0]})  # for the brute
     # the fighters come one after another, each as the one before tires; the captain steps off the
     # dais, and the brute follows him
     objs += enemy("Fighter1", "Fighter", [[-1, 0, 10], [-1, 0, 3]], pause=[0.5, 2])
