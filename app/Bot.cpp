@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/OpenModeBot.h"
 #include "app/StreetFightBot.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -32,6 +33,7 @@ Button* ActiveButton(GameObject* go) {
 
 std::unique_ptr<ModeBot> MakeModeBot(const std::string& mode, float skill, uint64_t seed, BotFingers& fingers) {
   if (mode == "StreetFight") return std::make_unique<StreetFightBot>(skill, seed, fingers);
+  if (mode == "OpenMode") return std::make_unique<OpenModeBot>(skill, seed, fingers);
   return nullptr;
 }
 
@@ -66,7 +68,10 @@ Bot::~Bot() {
 
 void Bot::BeforeFrame(double dt) {
   clock_ += dt;
-  if (phase_ == Phase::Done) return;
+  if (phase_ == Phase::Done) {
+    Engine::Quit();  // also when there was nothing to play
+    return;
+  }
   fingers_.BeginFrame();
   if (!firstError_.empty()) {
     if (phase_ != Phase::Level) level_ = level_ < 0 ? firstLevel_ : level_ + 1;

@@ -32,12 +32,17 @@ bool CanDefend(UNITSTATE s) {
 
 bool CanPress(UNITSTATE s) {
   return s == UNITSTATE::IDLE || s == UNITSTATE::WALK || s == UNITSTATE::RUN || s == UNITSTATE::PUNCH ||
-         s == UNITSTATE::KICK || s == UNITSTATE::DEFEND;
+         s == UNITSTATE::KICK;
 }
 
 int SideOf(float dx) { return dx >= 0.0f ? 1 : -1; }
 
 }  // namespace
+
+bool StreetFightBrain::Pressable(const StreetFightView& v) const {
+  // Not from the guard, nor while the fighter is still lowering it: a blow pressed then is lost.
+  return CanPress(v.state) && v.time - guardSeenAt_ >= kGuardDown;
+}
 
 StreetFightBrain::StreetFightBrain(float skill, uint64_t seed)
     : skill_(engine::Mathf::Clamp01(skill)), rng_(seed) {
@@ -48,6 +53,68 @@ StreetFightBrain::StreetFightBrain(float skill, uint64_t seed)
   mistakeOdds_ = Lerp(0.30f, 0.0f, skill_);
   aimSlack_ = Lerp(0.30f, 0.0f, skill_);
   swingSeen_.fill(-1.0f);
+  slotId_.fill(-1);
+}
+
+void StreetFightBrain::Observe(const StreetFightView& v) {
+  for (const SeenFighter& e : v.enemies) {
+    size_t m = size_t(e.id) % kMemory;
+    if (slotId_[m] != e.id) {
+      slotId_[m] = e.id;
+      busyAt_[m] = -100.0f;
+      lastState_[m] = UNITSTATE::IDLE;
+      lastHealth_[m] = e.health;
+    }
+    bool began = e.state != lastState_[m] &&
+                 (e.state == UNITSTATE::ATTACK || e.state == UNITSTATE::HIT || e.state == UNITSTATE::DEFEND ||
+                  e.state == UNITSTATE::GROUNDHIT);
+    if (began || e.health < lastHealth_[m]) busyAt_[m] = v.time;
+    lastState_[m] = e.state;
+    lastHealth_[m] = e.health;
+  }
+}
+
+bool StreetFightBrain::Ready(const StreetFightView& v, const SeenFighter& e) const {
+  float adx = std::fabs(e.x - v.x), adz = std::fabs(e.z - v.z);
+  size_t m = size_t(e.id) % kMemory;
+  float since = slotId_[m] == e.id ? v.time - busyAt_[m] : 100.0f;
+  float reach = kTheirReach;
+  switch (e.state) {
+    case UNITSTATE::ATTACK:  // under way, at the player (a swing turns it to face its man)
+      if (e.facing != SideOf(v.x - e.x)) return false;
+      break;
+    case UNITSTATE::GROUNDHIT:  // gets up once the blows stop, its last swing long ago
+      if (since < kGettingUp) return false;
+      break;
+    case UNITSTATE::IDLE:
+    case UNITSTATE::WALK:
+      if (since < kSwingGap) return false;
+      // One walking up closes the gap while a blow is under way.
+      if (e.state == UNITSTATE::WALK) reach += kClosing;
+      break;
+    default:
+      return false;
+  }
+  return adx <= reach && adz < kTheirDepth;
+}
+
+int StreetFightBrain::Sandwiched(const StreetFightView& v) const {
+  float left = 1e9f, right = 1e9f;
+  for (const SeenFighter& e : v.enemies) {
+    if (e.state != UNITSTATE::IDLE && e.state != UNITSTATE::WALK && e.state != UNITSTATE::ATTACK) continue;
+    float dx = e.x - v.x;
+    if (std::fabs(dx) > kHemmedIn || std::fabs(e.z - v.z) >= kTheirDepth) continue;
+    (dx >= 0.0f ? right : left) = std::min(dx >= 0.0f ? right : left, std::fabs(dx));
+  }
+  if (left > kHemmedIn || right > kHemmedIn) return 0;
+  return right <= left ? 1 : -1;
+}
+
+const SeenFighter* StreetFightBrain::Danger(const StreetFightView& v) const {
+  const SeenFighter* nearest = nullptr;
+  for (const SeenFighter& e : v.enemies)
+    if (Ready(v, e) && (!nearest || std::fabs(e.x - v.x) < std::fabs(nearest->x - v.x))) nearest = &e;
+  return nearest;
 }
 
 Vector2 StreetFightBrain::Towards(const StreetFightView& v, float dx, float dz, float deadX, float deadZ) {
@@ -78,7 +145,7 @@ int StreetFightBrain::Threat(const StreetFightView& v) {
     if (willBlock_[m] && v.time - swingSeen_[m] >= reaction_ && std::fabs(dx) < 2.2f && std::fabs(dz) < 1.2f &&
         facesMe) {
       side = SideOf(dx);
-      defendUntil_ = v.time + 0.2f;
+      defendUntil_ = v.time + kGuardAfterSwing;
       defendSide_ = side;
     }
   }
@@ -147,15 +214,34 @@ void StreetFightBrain::Attack(const StreetFightView& v, const SeenFighter& t, St
     if (BlockedFor(v) > 0.6f) Unblock(v, side, c);
     return;
   }
-  if (adx < kReachNear) {
-    c.stick = Vector2(-float(side), 0.0f);  // too close to land anything: step back
+  // Too close to land anything: a step back, unless something (a wall) stops it; then the blows
+  // go in from where it stands.
+  if (adx < kReachNear && BlockedFor(v) < 0.4f) {
+    c.stick = Vector2(-float(side), 0.0f);
     return;
+  }
+  // A blow leaves the fighter open until it is over, and an enemy that is free to swing starts
+  // its swing within a blink: against one, the guard goes up first and the blows go in while it
+  // recovers from the swing that met the guard. A guard that draws no swing for a while
+  // (the enemy waits longer than it seemed) gives way to the blows.
+  if (const SeenFighter* d = Danger(v); d && skill_ >= 0.5f && v.time >= bluntUntil_) {
+    if (guardSince_ < 0.0f) guardSince_ = v.time;
+    if (v.time - guardSince_ >= kLongestGuard) {
+      bluntUntil_ = v.time + kHeedless;
+      guardSince_ = -1.0f;
+    } else {
+      int dside = SideOf(d->x - v.x);
+      if (v.facing != dside) c.stick = Vector2(float(dside), 0.0f);
+      else if (CanDefend(v.state)) c.defend = true;
+      chainLeft_ = 0;
+      return;
+    }
   }
   if (v.facing != side) {
     c.stick = Vector2(float(side), 0.0f);
     return;
   }
-  if (!CanPress(v.state) || v.time < nextPress_) return;
+  if (!Pressable(v) || v.time < nextPress_) return;
   if (chainLeft_ <= 0) {
     chainLeft_ = 3;
     chainKicks_ = rng_.Chance(0.35f);
@@ -170,6 +256,7 @@ void StreetFightBrain::Attack(const StreetFightView& v, const SeenFighter& t, St
     c.kick = true;
   }
   --chainLeft_;
+  guardSince_ = -1.0f;
   nextPress_ = v.time + pressGap_ * rng_.Range(0.85f, 1.15f);
   if (pressedAt_ < 0.0f) pressedAt_ = v.time;
 }
@@ -189,7 +276,7 @@ void StreetFightBrain::Unblock(const StreetFightView& v, int side, StreetFightCo
   float phase = std::fmod(v.time - blockedSince_, 4.0f);
   if (phase < 1.0f || (phase >= 2.0f && phase < 3.0f)) {
     c.stick = v.facing == side ? Vector2(0.0f) : Vector2(float(side), 0.0f);
-    if (v.facing == side && CanPress(v.state) && v.time >= nextPress_) {
+    if (v.facing == side && Pressable(v) && v.time >= nextPress_) {
       c.kick = true;
       nextPress_ = v.time + pressGap_ + 0.2f;
     }
@@ -202,6 +289,8 @@ void StreetFightBrain::Unblock(const StreetFightView& v, int side, StreetFightCo
 
 StreetFightControls StreetFightBrain::Decide(const StreetFightView& v) {
   StreetFightControls c;
+  Observe(v);
+  if (v.state == UNITSTATE::DEFEND) guardSeenAt_ = v.time;
   if (!InControl(v.state)) return c;
 
   // A jump under way: the kick at its height, steering on.
@@ -232,6 +321,17 @@ StreetFightControls StreetFightBrain::Decide(const StreetFightView& v) {
     }
   }
 
+  // Caught between enemies on both sides, the guard covers one side only: a jump (nobody starts
+  // a swing at a fighter in the air) over the nearer one, with a kick on the way, leaves them
+  // all on one side.
+  if (int over = Sandwiched(v);
+      over != 0 && skill_ >= 0.5f && (v.state == UNITSTATE::IDLE || v.state == UNITSTATE::WALK)) {
+    c.jump = true;
+    kickAt_ = v.time + 0.15f;
+    c.stick = Vector2(float(over), 0.0f);
+    return c;
+  }
+
   // Items: a weapon when nobody is close, health when low.
   float nearest = 1e9f;
   for (const SeenFighter& e : v.enemies) nearest = std::min(nearest, std::fabs(e.x - v.x) + std::fabs(e.z - v.z));
@@ -254,7 +354,7 @@ StreetFightControls StreetFightBrain::Decide(const StreetFightView& v) {
     float dx = item->x - v.x, dz = item->z - v.z;
     if (item->weapon && std::fabs(dx) < 0.5f && std::fabs(dz) < 0.4f) {
       // Standing on it: punch picks it up.
-      if (CanPress(v.state) && v.time >= nextPress_) {
+      if (Pressable(v) && v.time >= nextPress_) {
         c.punch = true;
         nextPress_ = v.time + 0.5f;
       }
@@ -274,14 +374,16 @@ StreetFightControls StreetFightBrain::Decide(const StreetFightView& v) {
   // Nobody in sight: walk on. Walking into something that does not give way (a crate, a box)
   // gets a punch and a step in depth.
   // With no arrow and the way on closed, someone is left behind: go back and look.
+  // It walks back until it sees someone or comes to the start of the area.
   if (!v.arrow && v.time < searchUntil_) {
     c.stick = Vector2(-1.0f, 0.0f);
+    if (BlockedFor(v) > 1.0f) searchUntil_ = -1.0f;
     return c;
   }
   c.stick = Vector2(1.0f, 0.0f);
   float blocked = BlockedFor(v);
   if (blocked > 1.0f) Unblock(v, 1, c);
-  if (blocked > 5.0f && !v.arrow) searchUntil_ = v.time + 4.0f;
+  if (blocked > 5.0f && !v.arrow) searchUntil_ = v.time + kLongestSearch;
   return c;
 }
 

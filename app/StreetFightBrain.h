@@ -54,11 +54,37 @@ public:
   float skill() const { return skill_; }
 
   // Reach of the player's punches and kicks along x, and the depth within which they land.
-  static constexpr float kReachNear = 0.45f, kReachFar = 1.55f, kReachDepth = 0.45f;
+  static constexpr float kReachNear = 0.25f, kReachFar = 1.55f, kReachDepth = 0.8f;
   /// m from the middle of the street to where its back wall and its kerb stop a fighter.
   static constexpr float kStreetDepth = 1.9f;
 
+  /// s after an enemy's swing starts, or after it is hurt, in which it does not start another.
+  static constexpr float kSwingGap = 1.0f;
+  /// s the guard stays up after a swing it met.
+  static constexpr float kGuardAfterSwing = 0.05f;
+  /// s the fighter takes to lower the guard; a blow pressed before is lost.
+  static constexpr float kGuardDown = 0.15f;
+  /// How far from the player an enemy on its feet can start a swing that lands.
+  static constexpr float kTheirReach = 1.6f, kTheirDepth = 1.05f;
+  /// m an enemy walking up covers while one of the player's blows is under way.
+  static constexpr float kClosing = 0.8f;
+  /// s after its last hurt that an enemy hit on the ground gets up.
+  static constexpr float kGettingUp = 0.6f;
+  /// m within which enemies on both sides hem the player in.
+  static constexpr float kHemmedIn = 2.0f;
+
 private:
+  /// Keeps track of each enemy's last swing and last hurt (every frame, whatever the bot does).
+  void Observe(const StreetFightView& v);
+  /// Swinging, or on its feet and able to swing now (no swing or hurt of late), and near enough
+  /// for the swing to land.
+  bool Ready(const StreetFightView& v, const SeenFighter& e) const;
+  /// The nearest enemy that could start a swing at the player now, or nullptr.
+  const SeenFighter* Danger(const StreetFightView& v) const;
+  /// Enemies on their feet close on both sides: the side of the nearer (+1 right, -1 left), or 0.
+  int Sandwiched(const StreetFightView& v) const;
+  /// A button press now starts a blow (or a pick-up).
+  bool Pressable(const StreetFightView& v) const;
   const SeenFighter* PickTarget(const StreetFightView& v);
   /// The side (+1 right, -1 left) of a swing to block now, or 0.
   int Threat(const StreetFightView& v);
@@ -84,6 +110,15 @@ private:
   static constexpr int kMemory = 32;
   std::array<float, kMemory> swingSeen_{};
   std::array<bool, kMemory> willBlock_{};
+  // Per slot: whose it is, when it last started a swing or was hurt, what it was doing and its
+  // health bar last frame.
+  std::array<int, kMemory> slotId_{};
+  std::array<float, kMemory> busyAt_{};
+  std::array<UNITSTATE, kMemory> lastState_{};
+  std::array<float, kMemory> lastHealth_{};
+  float guardSeenAt_ = -100;  ///< last time the fighter was seen guarding
+  float bluntUntil_ = -1;   ///< end of a spell of blows whoever is ready to swing
+  float guardSince_ = -1;   ///< start of a guard held against an enemy that may swing (<0: none)
   int target_ = -1;
   int misses_ = 0;          ///< blows at the target in a row that did not reach it
   float pressedAt_ = -1;    ///< time of the first blow not yet seen to land (<0: none)
@@ -92,6 +127,8 @@ private:
   float defendingSince_ = -1;  ///< start of the block under way (<0: none)
   float strikeUntil_ = -1;     ///< end of a strike back between blocks
   static constexpr float kLongestBlock = 2.0f;  ///< s of blocking before striking back
+  static constexpr float kLongestGuard = 1.5f;  ///< s of guarding against a swing that does not come
+  static constexpr float kHeedless = 5.0f;      ///< s of blows after such a guard, whoever is ready
   int defendSide_ = 0;
   float nextPress_ = 0;
   int chainLeft_ = 0;
@@ -102,6 +139,7 @@ private:
   float lastPush_ = -1;
   float itemsIgnoredUntil_ = -1;
   float searchUntil_ = -1;
+  static constexpr float kLongestSearch = 20.0f;  ///< s of walking back to look for someone left
   engine::Vector2 blockedAt_{0.0f};
 };
 

@@ -1,6 +1,8 @@
 // The bot's street-fight decisions on small views of the screen.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/StreetFightBrain.h"
 
 using app::SeenFighter;
@@ -80,9 +82,9 @@ TEST(StreetFightBrain, WalksToTheNearestEnemyAndLinesUpInDepth) {
 TEST(StreetFightBrain, AttacksInReachAndTurnsFirstWhenFacingAway) {
   StreetFightBrain brain(1.0f, 1);
   StreetFightView v = View(0, 0, 1);
-  v.enemies = {Enemy(1, 0.9f, 0.1f, -1)};
+  v.enemies = {Enemy(1, 0.9f, 0.1f, -1, UNITSTATE::HIT)};
   Seen s = Play(brain, v, 1.0f);
-  EXPECT_TRUE(s.punch || s.kick) << "lined up and facing it: a combo";
+  EXPECT_TRUE(s.punch || s.kick) << "lined up and facing it, reeling from a blow: a combo";
   EXPECT_EQ(s.lastStick, engine::Vector2(0.0f)) << "standing still to hit";
 
   StreetFightBrain turner(1.0f, 1);
@@ -118,6 +120,87 @@ TEST(StreetFightBrain, BlocksASwingThatComesItsWayAfterItsReactionTime) {
     StreetFightView v = View();
     v.enemies = {c.enemy};
     EXPECT_EQ(Play(brain, v, c.seconds).defend, c.wantDefend) << c.what;
+  }
+}
+
+// Frames of a fight that changes: `at(t)` gives the enemies at t s; what was pressed in [from, to).
+Seen PlayScript(StreetFightBrain& brain, StreetFightView v, float from, float to,
+                const std::function<std::vector<SeenFighter>(float)>& at) {
+  Seen s;
+  for (float t = 0; t < to; t += kFrame) {
+    v.time = t;
+    v.enemies = at(t);
+    StreetFightControls c = brain.Decide(v);
+    // The guard held shows as the fighter's state the next frame.
+    v.state = c.defend ? UNITSTATE::DEFEND : UNITSTATE::IDLE;
+    if (c.stick.x != 0.0f) v.facing = c.stick.x > 0.0f ? 1 : -1;
+    if (t < from) continue;
+    s.punch |= c.punch;
+    s.kick |= c.kick;
+    s.jump |= c.jump;
+    s.defend |= c.defend;
+    s.lastStick = c.stick;
+  }
+  return s;
+}
+
+TEST(StreetFightBrain, StartsABlowOnlyWhenNoEnemyIsFreeToSwingAtIt) {
+  // A blow leaves the fighter open until it is over; an enemy that has not swung or been hurt
+  // of late swings the moment the player is in its reach.
+  using Script = std::function<std::vector<SeenFighter>(float)>;
+  const SeenFighter reeling = Enemy(1, 0.9f, 0.0f, -1, UNITSTATE::HIT);
+  struct Case {
+    const char* what;
+    Script enemies;
+    float from, to;  // s of the fight looked at
+    bool wantBlow, wantGuard;
+  } cases[] = {
+      {"a fresh enemy in reach: the guard goes up first", [](float) { return std::vector{Enemy(1, 0.9f, 0, -1)}; },
+       0.0f, 1.0f, false, true},
+      {"its swing met the guard: blows while it recovers",
+       [](float t) { return std::vector{Enemy(1, 0.9f, 0, -1, t < 0.5f ? UNITSTATE::ATTACK : UNITSTATE::IDLE)}; },
+       0.6f, 0.9f, true, false},
+      {"a guard that draws no swing gives way to blows", [](float) { return std::vector{Enemy(1, 0.9f, 0, -1)}; },
+       1.6f, 2.5f, true, false},
+      {"the target reels, another stands ready behind",
+       [&](float) { return std::vector{reeling, Enemy(2, -1.3f, 0.2f, 1)}; }, 0.0f, 0.6f, false, true},
+      {"the target reels, another walks up", [&](float) { return std::vector{reeling, Enemy(2, 2.2f, 0, -1, UNITSTATE::WALK)}; },
+       0.0f, 0.6f, false, true},
+      {"the target reels, another walks far off",
+       [&](float) { return std::vector{reeling, Enemy(2, 3.4f, 0, -1, UNITSTATE::WALK)}; }, 0.0f, 0.6f, true, false},
+      {"the target reels, another stands ready on another line in depth",
+       [&](float) { return std::vector{reeling, Enemy(2, 1.3f, 1.5f, -1)}; }, 0.0f, 0.6f, true, false},
+      {"an enemy on the ground left alone gets up",
+       [](float) { return std::vector{Enemy(1, 1.0f, 0, -1, UNITSTATE::GROUNDHIT)}; }, 0.8f, 1.2f, false, true},
+  };
+  for (const Case& c : cases) {
+    StreetFightBrain brain(1.0f, 5);
+    Seen s = PlayScript(brain, View(), c.from, c.to, c.enemies);
+    EXPECT_EQ(s.punch || s.kick, c.wantBlow) << c.what << " (blow)";
+    EXPECT_EQ(s.defend, c.wantGuard) << c.what << " (guard)";
+  }
+}
+
+TEST(StreetFightBrain, JumpsOverTheNearerOfTwoEnemiesOnEitherSide) {
+  struct Case {
+    const char* what;
+    float left, right;  // x of the enemy on each side
+    bool wantJump;
+    float wantStick;
+  } cases[] = {
+      {"nearer on the right", -1.7f, 1.2f, true, 1.0f},
+      {"nearer on the left", -1.1f, 1.5f, true, -1.0f},
+      {"the one behind is well off", -3.5f, 1.2f, false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    StreetFightBrain brain(1.0f, 2);
+    StreetFightView v = View();
+    v.enemies = {Enemy(1, c.left, 0.1f, 1), Enemy(2, c.right, -0.1f, -1)};
+    StreetFightControls out = brain.Decide(v);
+    EXPECT_EQ(out.jump, c.wantJump) << c.what;
+    if (c.wantJump) {
+      EXPECT_EQ(out.stick.x, c.wantStick) << c.what;
+    }
   }
 }
 
