@@ -1,6 +1,6 @@
 // Open-mode enemies chasing a moving player across an arena with pillars, headless: 20 and 200
 // of them, each with its body, navigation agent, AI controller (sight cone and rays, target
-// search, path refresh), patrol/chase/search graph and melee kit (the grunt's animation controller,
+// search, path refresh, the fight: series, distances, blocks), patrol/chase/search/fight graph and melee kit (the grunt's animation controller,
 // a melee manager and two fists with hit boxes: within reach they punch the player through the
 // damage windows of their attack states), stepped by the real frame loop. Measured
 // against the raw Bullet step plus dtCrowd::update of the same bodies and agents on the same mesh
@@ -45,6 +45,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "opponents/fsm/tFSMBehaviourController.h"
 #include "opponents/skControlAI.h"
+#include "opponents/skControlAIMelee.h"
 
 using namespace engine;
 using com::skelmor::games::skControlAI;
@@ -152,7 +153,8 @@ struct Ours {
       auto* agent = go->AddComponent<NavMeshAgent>();
       agent->radius = 0.3f;
       agent->height = 1.8f;
-      auto* ai = go->AddComponent<skControlAI>();
+      // The open-mode enemy's own controller; with no enemy glue every one of them may strike.
+      auto* ai = go->AddComponent<com::skelmor::games::skControlAIMelee>();
       ai->_detectLayer = 1;
       ai->_detectTags = {"Player"};
       ai->disableAgentOnStart = false;

@@ -13,6 +13,7 @@
 #include "character/tHealthController.h"
 #include "engine/render/Camera.h"
 #include "opponents/skIndicator.h"
+#include "opponents/tControlAICombat.h"
 #include "shell/CustomEnemyManager.h"
 #include "shell/GameManager.h"
 
@@ -275,15 +276,24 @@ void skTargetManager::FindTarget() {
   current = currentTarget.get();
   NoteCurrentTarget();
   if (current) current->SetDistance(minDisplayDistance);
-  if (GameManager* gm = GameManager::Instance) {
-    gm->TargetedEnemy = current ? current->Character() : nullptr;
-    TargetedEnemyToFight(current);
-  }
+  if (GameManager* gm = GameManager::Instance) gm->TargetedEnemy = current ? current->Character() : nullptr;
+  // The right to strike follows the current target with or without a gameplay controller (a
+  // developer scene has none): otherwise no enemy there could ever attack.
+  TargetedEnemyToFight(current);
 }
 
 void skTargetManager::GrantAttack(skTarget* target, bool chosen) {
   if (!target) return;
   if (auto* enemy = target->gameObject()->GetComponentInParent<CustomEnemyManager>()) enemy->CanAttack = chosen;
+  // The chosen one closes in to strike; the others hold off at a distance and circle. A fighting
+  // enemy is its own health controller, which the target already holds.
+  using Tarnell::tCharacterController::AI::tControlAICombat;
+  if (auto* ai = dynamic_cast<tControlAICombat*>(target->healthController.get())) {
+    ai->_attackDistance = chosen ? 1.0f : 4.0f;
+    ai->_minDistanceOfTheTarget = chosen ? 1.0f : 2.0f;
+    ai->_combatDistance = chosen ? 2.0f : 4.0f;
+    ai->_strafeCombatMovement = !chosen;
+  }
 }
 
 void skTargetManager::TargetedEnemyToFight(skTarget* target) {
@@ -329,10 +339,8 @@ void skTargetManager::Lock(skTarget* chosen) {
   NoteCurrentTarget();
   chosen->isLocked = true;
   chosen->SetDistance(minDisplayDistance);
-  if (GameManager* gm = GameManager::Instance) {
-    gm->TargetedEnemy = chosen->Character();
-    TargetedEnemyToFight(chosen);
-  }
+  if (GameManager* gm = GameManager::Instance) gm->TargetedEnemy = chosen->Character();
+  TargetedEnemyToFight(chosen);
 }
 
 skTarget* skTargetManager::ChangeLockOnTargetToSide(int side) {

@@ -9,6 +9,8 @@
 #include "engine/content/Content.h"
 #include "engine/content/SceneLoader.h"
 #include "opponents/fsm/tFSMBehaviourController.h"
+#include "opponents/tControlAICombat.h"
+#include "shell/CustomEnemyManager.h"
 #include "opponents/tWaypointArea.h"
 
 using namespace opponents_testing;
@@ -38,6 +40,17 @@ protected:
     return go->GetComponent<skControlAI>();
   }
   std::string State() const { return std::string(fsm->nameOffCurrentState()); }
+  // What the player's target registry does for the grunt it chose: the right to strike, and
+  // the distances of the one that closes in.
+  static void Choose(skControlAI* ai) {
+    ai->GetComponent<CustomEnemyManager>()->CanAttack = true;
+    auto* fighter = ai->GetComponent<tControlAICombat>();
+    ASSERT_TRUE(fighter);
+    fighter->_attackDistance = 1;
+    fighter->_minDistanceOfTheTarget = 1;
+    fighter->_combatDistance = 2;
+    fighter->_strafeCombatMovement = false;
+  }
   // Runs until the graph is in `state` (true) or `seconds` pass (false).
   bool RunUntil(const char* state, float seconds) {
     for (int f = 0; f < int(seconds * 60); ++f) {
@@ -66,6 +79,7 @@ TEST_F(Grunt, PatrolsItsRouteChasesWhatItSeesSearchesBehindCoverAndReturnsToItsR
   player->gameObject()->layer = 8;  // Player
   skControlAI* ai = Spawn({-3, 0, 0});
   ASSERT_TRUE(ai);
+  Choose(ai);
   ai->_waypointArea = route->AddComponent<tWaypointArea>();
 
   // The route, in order, starting from the nearest point.
@@ -84,7 +98,8 @@ TEST_F(Grunt, PatrolsItsRouteChasesWhatItSeesSearchesBehindCoverAndReturnsToItsR
   ASSERT_TRUE(RunUntil("Chase", 1.0f)) << State();
   EXPECT_EQ(ai->currentTarget().transform(), player->transform());
   Seconds(3);
-  EXPECT_LT(Vec3::Distance(ai->transform()->position(), player->transform()->position()), 1.5f);
+  // Closed in: within the chosen grunt's band (1 to 1.6 m) while it waits to strike, or nearer.
+  EXPECT_LT(Vec3::Distance(ai->transform()->position(), player->transform()->position()), 1.7f);
 
   // Behind the wall: out of sight for a second, it searches where the player was.
   player->transform()->SetPosition({0, 0, -8});
@@ -111,7 +126,8 @@ TEST_F(Grunt, PunchesAPlayerWithinReachAndTakesHitsOnItsBodyParts) {
   player->_maxHealth = 100;
   skControlAI* ai = Spawn({0, 0, 0});
   ASSERT_TRUE(ai);
-  ASSERT_TRUE(RunUntil("Chase", 1.0f)) << State();
+  Choose(ai);
+  ASSERT_TRUE(RunUntil("Combat", 1.0f)) << State();
   // It walks up, stops within reach and punches: each landed punch takes its fist's 10.
   Seconds(6);
   EXPECT_LT(player->currentHealth(), 100);

@@ -391,16 +391,24 @@ Json Controller() {
 }
 
 // The grunt's controller on the same clips: idle, walk and run blended by "InputMagnitude" (as
-// the AI motor writes it), the same fight, hit and death states.
+// the AI motor writes it), side steps blended by "InputHorizontal" while it circles sideways
+// ("IsStrafing" with a sideways input; its walking pace gives inputs up to 0.5), the same fight,
+// hit and death states.
 Json GruntController() {
   Json params = Json::array();
-  for (const char* f : {"InputMagnitude", "HitDirection", "MoveSet_ID"}) params.push_back(Param(f, "Float"));
-  for (const char* b : {"isDead", "IsBlocking"}) params.push_back(Param(b, "Bool"));
+  for (const char* f : {"InputMagnitude", "InputHorizontal", "InputVertical", "HitDirection", "MoveSet_ID"})
+    params.push_back(Param(f, "Float"));
+  for (const char* b : {"isDead", "IsBlocking", "IsStrafing"}) params.push_back(Param(b, "Bool"));
   for (const char* i : {"ReactionID", "RecoilID", "AttackID", "DefenseID"}) params.push_back(Param(i, "Int"));
   for (const char* t : {"TriggerReaction", "TriggerRecoil", "ResetState", "WeakAttack", "StrongAttack"})
     params.push_back(Param(t, "Trigger"));
   Json states = Json::array();
-  states.push_back(Blend("Locomotion", "InputMagnitude", {{"Idle", 0}, {"Walk", 0.5f}, {"Run", 1.0f}}, Json::array()));
+  states.push_back(Blend("Locomotion", "InputMagnitude", {{"Idle", 0}, {"Walk", 0.5f}, {"Run", 1.0f}},
+                         Arr({To("Strafing", Arr({Cond("If", "IsStrafing"), Cond("Greater", "InputHorizontal", 0.15f)}), 0.2f),
+                              To("Strafing", Arr({Cond("If", "IsStrafing"), Cond("Less", "InputHorizontal", -0.15f)}), 0.2f)})));
+  states.push_back(Blend("Strafing", "InputHorizontal", {{"StrafeLeft", -0.5f}, {"Idle", 0}, {"StrafeRight", 0.5f}},
+                         Arr({To("Locomotion", Arr({Cond("IfNot", "IsStrafing")}), 0.2f),
+                              To("Locomotion", Arr({Cond("Less", "InputHorizontal", 0.1f), Cond("Greater", "InputHorizontal", -0.1f)}), 0.25f)})));
   for (const char* hit : {"HitFront", "HitBack", "HitLeft", "HitRight"})
     states.push_back(ClipState(hit, Arr({Back("Locomotion", 0.85f, 0.1f)}), Tags({"LockMovement", "LockRotation"})));
   Json death = ClipState("Death", Json::array());
@@ -410,6 +418,7 @@ Json GruntController() {
   Json any = Json::array();
   any.push_back(To("Death", Arr({Cond("If", "isDead")}), 0.15f, false));
   FightEntries(states[0]["transitions"]);
+  FightEntries(states[1]["transitions"]);
   FightStates(states, any);
   struct Side {
     const char* state;

@@ -8,9 +8,10 @@ The course: a low step (below the step offset), a box to jump onto, flat ground 
 crawl tunnel with an auto-crouch area, open ground past it. Beside it: a step above the step
 offset, a ramp under the character's slope limit up to a ledge for a hard landing and on to a
 ledge high enough for fall damage, a ramp over the limit, an 80-degree wall, and a burning
-patch that hurts while it is stood in. Past the tunnel, out of sight of the course: two grunts,
-each on its own patrol route and far enough apart to be met one by one, a crate stack to hide
-behind, and the navigation mesh they walk on (the ground is floor, every solid an obstacle).
+patch that hurts while it is stood in. Past the tunnel, out of sight of the course: a grunt on
+its patrol route, a crate stack to hide behind, then the last area with a group of three grunts
+fought at once, and the navigation mesh they walk on (the ground is floor, every solid an
+obstacle).
 """
 import json
 import math
@@ -61,12 +62,15 @@ def trigger(name, center, size, tag, extra=None):
     return o
 
 
-# Where the fights are: grunts past the tunnel, each patrolling up and down the way on from it
-# (so it meets a player coming out face to face), the second far enough past the first that
-# the player meets them one at a time.
+# Where the fights are: a grunt past the tunnel, patrolling up and down the way on from it (so it
+# meets a player coming out face to face), and past it the last area, where a group of three
+# stands guard together: they see the player at once and fight it as a group, one striking at a
+# time while the others circle.
 GRUNTS = [
     {"name": "Grunt1", "at": [0, 0, 44], "route": [[0, 0, 41], [0, 0, 47]]},
-    {"name": "Grunt2", "at": [0, 0, 58], "route": [[0, 0, 55], [0, 0, 61]]},
+    {"name": "Grunt2", "at": [0, 0, 57]},
+    {"name": "Grunt3", "at": [-2.2, 0, 58.5]},
+    {"name": "Grunt4", "at": [2.2, 0, 58.5]},
 ]
 
 
@@ -82,13 +86,16 @@ def navigable(objs):
 def fighters():
     objs = [block("Crates", -9, -6, 44, 46, 1.6, WOOD)]  # cover west of the first grunt's route
     for g in GRUNTS:
-        route = g["name"] + "Route"
-        objs.append({"id": route, "name": route, "components": [{"type": "tWaypointArea"}],
-                     "children": [{"name": "Point%d" % i, "position": p,
-                                   "components": [{"type": "tWaypoint", "timeToStay": 1.5}]}
-                                  for i, p in enumerate(g["route"])]})
-        objs.append({"prefab": "prefabs/opponents/Grunt.json", "name": g["name"], "position": g["at"],
-                     "rotation": [0, 180, 0], "overrides": {"": {"skControlAI._waypointArea": route}}})
+        grunt = {"prefab": "prefabs/opponents/Grunt.json", "name": g["name"], "position": g["at"],
+                 "rotation": [0, 180, 0]}
+        if "route" in g:
+            route = g["name"] + "Route"
+            objs.append({"id": route, "name": route, "components": [{"type": "tWaypointArea"}],
+                         "children": [{"name": "Point%d" % i, "position": p,
+                                       "components": [{"type": "tWaypoint", "timeToStay": 1.5}]}
+                                      for i, p in enumerate(g["route"])]})
+            grunt["overrides"] = {"": {"skControlAI._waypointArea": route}}
+        objs.append(grunt)
     return objs
 
 
@@ -127,7 +134,8 @@ def yard():
     objs += fighters()
     navigable(objs)
     objs.append({"name": "NavMesh", "components": [{"type": "NavMeshSurface", "agentRadius": 0.3}]})
-    return {"name": "Yard0", "children": objs}
+    # counts the grunts allowed to strike, every frame (never more than one)
+    return {"name": "Yard0", "components": [{"type": "skAttackerWatch"}], "children": objs}
 
 
 def main(content):

@@ -28,7 +28,14 @@ def graph(root):
     """The grunt's behaviour graph, tuned: the brute swings far less often."""
     g = grunt.load(os.path.join(root, "ai/GruntPatrolChase.json"))
     g["graphName"] = g.get("graphName", "").replace("Grunt", "Brute")
+    # No circling fight: it chases and swings its haymaker within reach (when it is the one the
+    # player's target registry lets strike).
+    fight = ("Combat", "Recover")
+    g["states"] = [s for s in g["states"] if s["Name"] not in fight]
     for state in g["states"]:
+        state["transitions"] = [t for t in state.get("transitions", []) if t.get("trueState") not in fight]
+        if state["Name"] == "Chase":
+            state["actions"].append({"type": "tMeleeAttackAction", "attackDistance": 1.0})
         for action in state.get("actions", []):
             if action["type"] == "tMeleeAttackAction":
                 action["minAttackTime"], action["maxAttackTime"] = ATTACK_TIMES
@@ -53,8 +60,11 @@ def brute(mannequin):
             c.update({"radius": 0.3 * SCALE, "height": 1.8 * SCALE, "speed": 2.4, "acceleration": 8})
         elif c["type"] == "tFSMBehaviourController":
             c["_fsmBehaviour"] = GRAPH
-        elif c["type"] == "skControlAI":
+        elif c["type"] in ("skControlAI", "skControlAIMelee"):
             c["_maxHealth"] = HEALTH
+            # one haymaker a series, a long pause before each
+            c["_minAttackTime"], c["_maxAttackTime"] = ATTACK_TIMES
+            c["_minAttackCount"] = c["_maxAttackCount"] = 1
             c["freeSpeed"] = {"rotationSpeed": 5, "walkSpeed": 1.3, "runningSpeed": 2.5, "sprintSpeed": 3,
                               "crouchSpeed": 1.3}
     return out

@@ -20,6 +20,19 @@ PHYSICS = ("Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "Cha
 PLAYER_LAYER = 8
 ENEMY_LAYER = 9
 
+# How a grunt fights: a pause of 1.2-2.5 s before each series of one to three punches, a guard now and
+# then while it waits its turn (and sometimes when hit), held 1-2 s; it keeps 2-3.2 m away while
+# another grunt has the player's attention and circles.
+FIGHT = {
+    "_minAttackTime": 1.2, "_maxAttackTime": 2.5, "_minAttackCount": 1, "_maxAttackCount": 3,
+    "_attackDistance": 1.0, "_combatBlockingChance": 40, "_onDamageBlockingChance": 25,
+    "_minStayBlockingTime": 1.0, "_maxStayBlockingTime": 2.0, "_minTimeToTryBlock": 3.0, "_maxTimeToTryBlock": 6.0,
+    "_minDistanceOfTheTarget": 2.0, "_combatDistance": 4.0, "_strafeCombatMovement": True,
+    "_minTimeToChangeStrafeSide": 1.0, "_maxTimeToChangeStrafeSide": 3.0,
+}
+# The guard: takes half of a blocked hit within 90 degrees of the front and parries (the attacker recoils).
+GUARD = {"defenseRate": 50, "defenseRange": 90, "breakAttack": True, "recoilID": 0}
+
 
 def load(path):
     with open(path) as f:
@@ -60,17 +73,34 @@ def grunt(mannequin):
             {"type": "Rigidbody", "mass": 60, "constraints": 112},
             {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
             {"type": "NavMeshAgent", "radius": 0.3, "height": 1.8, "speed": 3, "acceleration": 12},
-            {"type": "skControlAI", "_maxHealth": 60, "_detectLayer": {"value": 1 << PLAYER_LAYER},
+            {"type": "skControlAIMelee", "_maxHealth": 60, "_detectLayer": {"value": 1 << PLAYER_LAYER},
              "_detectTags": ["Player"], "_obstacles": {"value": 1}, "_randomWaypoint": False,
              "startUsingNearWayPoint": True, "disableAgentOnStart": False,
              "freeSpeed": {"rotationSpeed": 8, "walkSpeed": 1.6, "runningSpeed": 3.2, "sprintSpeed": 4,
-                           "crouchSpeed": 1.6}},
+                           "crouchSpeed": 1.6},
+             "strafeSpeed": {"rotationSpeed": 8, "walkSpeed": 1.4, "runningSpeed": 2.4, "sprintSpeed": 3,
+                             "crouchSpeed": 1.4},
+             **FIGHT},
             {"type": "tFSMBehaviourController", "_fsmBehaviour": "ai/GruntPatrolChase.json"},
             {"type": "CustomEnemyManager", "IsMelee": True},
-            melee.manager(10, ["Player"]),
+            dict(melee.manager(10, ["Player"]), defaultDefenseRate=GUARD["defenseRate"]),
         ],
-        "children": [body],
+        "children": [body, {
+            # what the player's lock-on aims at, where its marker shows: just above the head
+            "name": "Target", "position": [0, 2.15, 0],
+            "components": [{"type": "skTarget", "targetName": "GRUNT", "debugMode": False}],
+        }],
     }
+
+
+def guard(root):
+    """The left forearm raised in a block: halves a hit from the front and throws the attacker back."""
+    arm = melee.find(root, "LeftLowerArm")
+    arm.setdefault("children", []).append({
+        "name": "Guard",
+        "components": [dict({"type": "tMeleeWeapon", "attackObjectName": "Guard", "meleeType": "OnlyDefense"},
+                            **GUARD)],
+    })
 
 
 # ---- ragdoll: the mannequin's bone bodies and joints back on the recoloured body, a tRagdoll on
@@ -96,7 +126,7 @@ def ragdoll(enemy, mannequin, layer, death="Ragdoll"):
         node["components"] = node.get("components", []) + json.loads(json.dumps(physics))
     enemy["components"].append({"type": "tRagdoll", "collisionClip": "sounds/Drop.wav", "removePhysicsAfterDie": True})
     for c in enemy["components"]:
-        if c["type"] == "skControlAI":
+        if c["type"] in ("skControlAI", "skControlAIMelee"):
             c["deathBy"] = death
 
 
@@ -107,6 +137,7 @@ def main():
     ragdoll(out, mannequin, ENEMY_LAYER)
     melee.arm_fists(out, "grunt", ENEMY_LAYER)
     melee.receivers(out, "Enemy", ENEMY_LAYER)
+    guard(out)
     path = os.path.join(root, "prefabs/opponents/Grunt.json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:

@@ -4,6 +4,7 @@
 #include "character/tMeleeManager.h"
 #include "engine/anim/Animator.h"
 #include "opponents/fsm/tIFSMBehaviourController.h"
+#include "opponents/tControlAICombat.h"
 #include "opponents/tIControlAI.h"
 
 REGISTER_FSM_ACTION(Tarnell::tCharacterController::AI::FSMBehaviour::tMeleeAttackAction)
@@ -20,6 +21,8 @@ void tMeleeAttackAction::DoAction(tIFSMBehaviourController* fsm, tFSMComponentEx
   ai->Stop();
   ai->RotateTo(target->position() - self->position());
   Animator* a = ai->animator();
+  // A fighting enemy keeps to the single-attacker rule here too.
+  if (auto* fighter = dynamic_cast<tControlAICombat*>(ai); fighter && !fighter->FightPermission()) return;
   if (!a || !a->isActiveAndEnabled() || !InRandomTimer(fsm, minAttackTime, maxAttackTime)) return;
   if (a->GetCurrentAnimatorStateInfo(0).IsTag(tAnimatorTags::Attack) || a->IsInTransition(0)) return;
   if (!a->HasParameter(tAnimatorParameters::WeakAttack)) return;

@@ -1,6 +1,7 @@
 #pragma once
 /// Punches the target when it is within reach: stops, turns to it and fires the enemy's weak
-/// attack through its melee manager's attack selector, at a random interval. The attack itself
+/// attack through its melee manager's attack selector, at a random interval (a fighting enemy
+/// only while the single-attacker rule lets it strike). The attack itself
 /// (damage window, hit boxes, damage) is the same as the player's.
 #include "opponents/fsm/tStateAction.h"
 

@@ -1,0 +1,3 @@
+#include "opponents/skControlAICombat.h"
+
+REGISTER_COMPONENT(com::skelmor::games::skControlAICombat)

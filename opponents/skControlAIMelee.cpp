@@ -1,0 +1,3 @@
+#include "opponents/skControlAIMelee.h"
+
+REGISTER_COMPONENT(com::skelmor::games::skControlAIMelee)
