@@ -45,9 +45,9 @@ VARIANTS = {
                     accent=[0.9, 0.9, 0.9]),
     "Fighter": dict(health=60, damage=10, sight=8, run=3.6, shirt=[0.45, 0.2, 0.5], trousers=[0.18, 0.16, 0.2],
                     accent=[0.95, 0.8, 0.2]),
-    "Captain": dict(health=100, damage=12, sight=9, run=3.4, shirt=[0.12, 0.12, 0.14], trousers=[0.12, 0.12, 0.14],
+    "Captain": dict(health=90, damage=10, sight=9, run=3.4, shirt=[0.12, 0.12, 0.14], trousers=[0.12, 0.12, 0.14],
                     accent=[0.85, 0.1, 0.1]),
-    "Brute": dict(prefab=BRUTE, health=120, sight=7),
+    "Brute": dict(prefab=BRUTE, health=120, sight=9),
 }
 SHIRT_MESHES = ["Graphics/Hips/Spine/Mesh", "Graphics/Hips/Spine/Chest/Mesh"]
 TROUSER_MESHES = ["Graphics/Hips/Mesh"] + ["Graphics/Hips/%sUpperLeg/Mesh" % s for s in ("Left", "Right")] + \
@@ -76,7 +76,7 @@ def enemy(name, variant, route, pause=1.5, facing=180):
         tuning["NavMeshAgent.speed"] = v["run"]
     if "damage" in v:
         tuning["tMeleeManager.defaultDamage"] = {"damageValue": v["damage"]}
-    overrides = {"": tuning}
+    overrides = {"": tuning, "Target": {"skTarget.targetName": variant.upper()}}  # the lock-on label
     for paths, key in ((SHIRT_MESHES, "shirt"), (TROUSER_MESHES, "trousers"), (ACCENT_MESHES, "accent")):
         for p in paths if key in v else []:
             overrides[p] = {"MeshRenderer.color": v[key]}
@@ -275,7 +275,7 @@ def arena():
     objs += enemy("Fighter2", "Fighter", [[1, 0, 13], [0, 0, 4]], pause=[6, 2])
     objs += enemy("Fighter3", "Fighter", [[-2, 0, 20], [0, 0, 5]], pause=[12, 2])
     objs += enemy("Captain", "Captain", [[0, 0.4, 29.5], [0, 0, 6]], pause=[24, 2])
-    objs += enemy("Brute", "Brute", [[14, 0, 20], [0, 0, 4]], pause=[33, 2])
+    objs += enemy("Brute", "Brute", [[14, 0, 20], [3, 0, 15], [0, 0, 4]], pause=[33, 1, 2])
     navigate(objs, ["Ground", "Dais"])
     return {"name": "Arena4", "children": objs}
 
