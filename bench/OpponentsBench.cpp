@@ -1,7 +1,8 @@
 // Open-mode enemies chasing a moving player across an arena with pillars, headless: 20 and 200
 // of them, each with its body, navigation agent, AI controller (sight cone and rays, target
-// search, path refresh, the fight: series, distances, blocks), patrol/chase/search/fight graph and melee kit (the grunt's animation controller,
-// a melee manager and two fists with hit boxes: within reach they punch the player through the
+// search, path refresh, the fight: series, distances, blocks), patrol/chase/search/fight graph and
+// melee kit (the grunt's animation controller, a melee manager and two fists with hit boxes, sparks
+// and sounds: within reach they punch the player through the
 // damage windows of their attack states), stepped by the real frame loop. Measured
 // against the raw Bullet step plus dtCrowd::update of the same bodies and agents on the same mesh
 // in the same run, and the heap allocations per frame in steady play.
@@ -25,6 +26,7 @@
 
 #include "character/tCharacter.h"
 #include "character/tHitBox.h"
+#include "character/tHitEffects.h"
 #include "character/tMeleeManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/SphereCollider.h"
@@ -96,7 +98,8 @@ void BuildArena() {
   surface->BuildNavMesh();
 }
 
-// Two fists in front of the body with their hit boxes, and the manager that names them.
+// Two fists in front of the body with their hit boxes and the grunt's hit sparks and sounds, and
+// the manager that names them.
 void ArmFists(GameObject* go) {
   using namespace Tarnell::tMelee;
   auto* m = go->AddComponent<tMeleeManager>();
@@ -111,6 +114,11 @@ void ArmFists(GameObject* go) {
     box->transform()->SetParent(limb->transform(), false);
     box->AddComponent<SphereCollider>()->SetRadius(0.13f);
     attack->hitBoxes.push_back(box->AddComponent<tHitBox>());
+    auto* fx = limb->AddComponent<tHitEffects>();
+    fx->audioSource = "prefabs/character/SoundSource.json";
+    fx->hitSounds = {Assets::Load<AudioClip>("sounds/PunchHit.wav"), Assets::Load<AudioClip>("sounds/KickHit.wav")};
+    fx->recoilSounds = {Assets::Load<AudioClip>("sounds/DefendHit.wav")};
+    fx->hitParticles = fx->recoilParticles = {"prefabs/character/HitSparks.json"};
     m->Members.push_back({});
     m->Members.back().bodyPart = part;
   }

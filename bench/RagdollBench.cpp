@@ -9,8 +9,8 @@
 //   RagdollBench [google-benchmark flags]
 //
 // Prints one line per benchmark, then: our median frame (goal <= 3 ms), the raw baseline, their
-// ratio, and the allocations per frame (goal 0). The grunts' landed punches allocate (their hit
-// sparks and sounds are created per hit), so the last line counts the ragdolls with the enemies idle.
+// ratio, and the allocations per frame (goal 0), with the grunts punching and, on the last line, with
+// them idle. BENCH_ALLOC_TRACE=1 prints the stack of each allocation counted in steady play.
 #include "AllocCounter.h"
 
 #include <DetourCrowd.h>
@@ -102,7 +102,7 @@ struct Ours {
   int frame = 0;
   int knocks = 0;
 
-  bool chase = true;  // off: the 20 enemies stand idle (no punches, whose sparks and sounds allocate)
+  bool chase = true;  // off: the 20 enemies stand idle (no punches landing)
   void Setup(bool cycling, bool chasing = true) {
     cycle = cycling;
     chase = chasing;
@@ -332,7 +332,9 @@ int main(int argc, char** argv) {
     for (int f = 0; f < 300; ++f) ours.Frame();  // past the first get-ups when cycling
     const int knocksBefore = ours.knocks;
     const long before = bench::Allocations();
+    bench::Trace(true);
     for (int f = 0; f < kFrames; ++f) ours.Frame();
+    bench::Trace(false);
     const long allocs = bench::Allocations() - before;
     const double median = MedianFrame([&] { ours.Frame(); }, kFrames);
     std::printf("%d enemies + %d ragdolls %s: median frame %.1f us (%.3f ms; goal <= 3 ms), raw Bullet step + "

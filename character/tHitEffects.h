@@ -1,10 +1,13 @@
 #pragma once
 /// Sounds and sparks of a limb's or a weapon's contacts: a hit sound (and sparks) for a damage
-/// hit, a recoil sound and particles for a recoil, a block sound when a weapon blocks.
+/// hit, a recoil sound and particles for a recoil, a block sound when a weapon blocks. The sound
+/// objects and effect copies come from the scene's tHitEffectPool, filled when this starts, so a
+/// fight copies nothing.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "character/tHitEffectPool.h"
 #include "character/tMeleeTypes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
@@ -19,8 +22,11 @@ public:
   std::vector<std::shared_ptr<engine::AudioClip>> hitSounds, recoilSounds, defSounds;
   /// Prefabs (content paths) of particle effects: sparks on a recoil, and on a damage hit.
   std::vector<std::string> recoilParticles, hitParticles;
-  float effectLifetime = 2;  ///< s before a copied effect goes
-  FIELDS(audioSource, hitSounds, recoilSounds, defSounds, recoilParticles, hitParticles, effectLifetime)
+  float effectLifetime = 2;  ///< s an effect copy shows before it is parked
+  /// Copies of each of its effects and of its sound object this adds to the scene's pool
+  /// [Limit: >= 0].
+  int poolCopies = 2;
+  FIELDS(audioSource, hitSounds, recoilSounds, defSounds, recoilParticles, hitParticles, effectLifetime, poolCopies)
 
   void Start() override;
   void OnDestroy() override;
@@ -32,8 +38,13 @@ public:
 
 private:
   void PlaySound(const std::vector<std::shared_ptr<engine::AudioClip>>& list);
-  void PlayParticle(const std::vector<std::string>& list, const engine::Vector3& point);
-  engine::Ref<engine::GameObject> audioObject_;
+  void PlayParticle(const std::vector<engine::Ref<engine::GameObject>>& list, const engine::Vector3& point);
+  /// The prefab of `path` (nullptr, warned once, when it cannot be had).
+  engine::GameObject* Prefab(const std::string& path);
+  void Fill();
+  engine::Ref<tHitEffectPool> pool_;
+  engine::Ref<engine::GameObject> soundPrefab_;
+  std::vector<engine::Ref<engine::GameObject>> hitPrefabs_, recoilPrefabs_;
   engine::Ref<engine::Component> source_;  ///< the attack object or weapon listened to
   bool warned_ = false;
 };

@@ -90,12 +90,10 @@ void skTarget::ToggleIndicator(int type) {
 void skTarget::SetDistance(float minDistance) {
   skIndicator* w = indicator.get();
   if (!w) return;
-  if (distance >= minDistance) {
-    w->SetOnSelectedIconColor(isLocked ? Color(1, 0.18f, 0.18f, 1) : Color::White());
-    w->SetDistanceLabel(true, distance);
-  } else {
-    w->SetDistanceLabel(false, distance);
-  }
+  // The icon shows the lock at any distance (a locked target close up must not look unlocked);
+  // only the distance label waits until the target is far enough for it to matter.
+  w->SetOnSelectedIconColor(isLocked ? Color(1, 0.18f, 0.18f, 1) : Color::White());
+  w->SetDistanceLabel(distance >= minDistance, distance);
 }
 
 Routine skTarget::StartRoutine_() {

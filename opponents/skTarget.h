@@ -68,8 +68,8 @@ public:
   void SetName(const std::string& name);
   /// Shows the group of `type` (as the use-flags allow) and hides the other two.
   void ToggleIndicator(int type);
-  /// At `minDistance` or farther: the selected icon red while locked (white otherwise) and the
-  /// distance label shown; nearer: the label hidden.
+  /// The selected icon red while locked (white otherwise); the distance label shown at
+  /// `minDistance` or farther, hidden nearer.
   void SetDistance(float minDistance);
   /// A hit: the widget's health bar drops to the character's health now.
   void OnDamage(const Tarnell::tDamage& damage);

@@ -36,7 +36,7 @@ void tControlAI::Start() {
   aiStarted_ = true;
   // 1. memory and home (with room for the trigger areas it stands in and the route points it has
   //    been to, so that play does not grow them)
-  triggers.reserve(8);
+  triggers.reserve(64);  // the areas it stands in, and the bone triggers of bodies lying round it
   _visitedWaypoints.reserve(16);
   _receivedDamage = {};
   changeWaypointDistance_ = _changeWaypointDistance;

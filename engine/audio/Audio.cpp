@@ -59,6 +59,7 @@ constexpr int kLoopbackRate = 22050;
 constexpr int kLoopbackChunk = 2048;          // frames rendered per call
 constexpr double kLoopbackMaxSeconds = 0.5;   // longest stretch rendered after a long frame
 constexpr float kMaxPitch = 3.0f;
+constexpr size_t kReservedClips = 256;         // clips given device buffers before the list grows
 
 struct Voice {
   enum class Use : uint8_t { Free, Playing, Tail };  // Tail: finished, the device plays its last milliseconds
@@ -349,6 +350,7 @@ AudioOutput Audio::Open(AudioOutput wanted) {
     return s.output;
   }
   MakeSources();
+  s.clipsWithBuffers.reserve(kReservedClips);  // room for every clip of a level: playing one never grows it
   if (!s.exitHandler) {
     s.exitHandler = true;
     std::atexit(&CloseAtExit);
@@ -503,6 +505,11 @@ float Audio::Gain(const AudioSource& o, float volumeScale) {
     g *= Mathf::LerpUnclamped(1.0f, fade, blend);
   }
   return g;
+}
+
+void Audio::Prepare(AudioClip& clip) {
+  Open();
+  if (HasDevice()) EnsureBuffer(clip);
 }
 
 void Audio::ReleaseClipBuffer(AudioClip& clip) {

@@ -51,6 +51,9 @@ public:
   static bool applicationPaused();
   /// Voices playing or held (clips and one-shots).
   static int activeVoices();
+  /// Opens the output if needed and gives `clip` its device buffer now, so its first play (in a
+  /// fight) uploads and allocates nothing. Call while loading.
+  static void Prepare(AudioClip& clip);
 
 private:
   friend class AudioClip;

@@ -235,6 +235,11 @@ bool ShadowPass(const Light* sun, const Camera* main) {
   State& s = S();
   if (!sun || !main || sun->shadows == LightShadows::None || sun->shadowStrength <= 0) return false;
   int res = std::clamp(sun->shadowResolution, 256, 4096);
+  // A scene drawn at under three quarters of the window's resolution keeps as many shadow texels
+  // per pixel with half the map's side, at a quarter of its filling.
+  float scale = s.fixedScale > 0.0f ? s.fixedScale : s.scale;
+  if (scale < 0.75f) res = std::max(256, res / 2);
+  s.stats.shadowResolution = res;
   if (!s.shadow.valid() || s.shadow.resolution() != res) {
     if (!s.shadow.Create(res)) return false;
   }

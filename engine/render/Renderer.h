@@ -24,6 +24,7 @@ struct RenderStats {
   int drawCalls = 0;       ///< all passes
   int triangles = 0;       ///< all passes
   int shadowCasters = 0;   ///< meshes drawn into the shadow map
+  int shadowResolution = 0;  ///< texels per side of the shadow map drawn (0: no shadows)
   int meshesDrawn = 0;     ///< meshes drawn by cameras (after culling)
   int particles = 0;
   int uiBatches = 0;       ///< draws the user interface pass made (consecutive batches merge)

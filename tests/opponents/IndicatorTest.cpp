@@ -279,8 +279,17 @@ TEST_F(Indicators, GroupsFollowTheLockAndTheUseFlags) {
   EXPECT_EQ(Shown(b), int(Kind::OnScreen));
   EXPECT_EQ(Shown(c), -1) << "on screen without its marker: the widget is up, no group shown";
   EXPECT_EQ(a->indicator->onSelectedDistanceText->text, "5m");
+  EXPECT_EQ(a->indicator->onSelectedIcon->color, Color::White()) << "white while not locked";
+  // Locked close up: no distance label there, but the lock shows.
+  a->transform()->parent()->SetPosition({0, 0, 2});
+  Frames(3);
   manager->ChangeLockOnTarget();
   Frames(2);
+  EXPECT_FALSE(a->indicator->onSelectedDistanceText->enabled());
+  EXPECT_EQ(a->indicator->onSelectedIcon->color, Color(1, 0.18f, 0.18f, 1)) << "red while locked, also close up";
+  a->transform()->parent()->SetPosition({0, 0, 5});
+  Frames(3);
+  EXPECT_TRUE(a->indicator->onSelectedDistanceText->enabled());
   EXPECT_EQ(a->indicator->onSelectedIcon->color, Color(1, 0.18f, 0.18f, 1)) << "red while locked";
   // Manual mode: the locked target walks off screen; it loses its lock and shows the arrow.
   a->transform()->parent()->SetPosition({-30, 0, 3});

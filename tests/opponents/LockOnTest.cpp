@@ -172,6 +172,56 @@ TEST_F(LockOn, ASwipeOnTheLookPadWhileLockedMovesTheLockToTheNearestTargetOnThat
   EXPECT_FALSE(VirtualInput::GetButton("SwipeRight")) << "a swipe's button is let go the next frame";
 }
 
+TEST_F(LockOn, KeysAndTheGamepadLockAndMoveTheLockToo) {
+  struct Device {
+    const char* what;
+    InputDevice device;
+    void (*lock)(bool down);
+    void (*side)(int side, bool down);  // -1 left, +1 right
+  } devices[] = {
+      {"keyboard and mouse", InputDevice::MouseKeyboard, [](bool down) { Input::InjectMouseButton(2, down); },
+       [](int side, bool down) { Input::InjectKey(side < 0 ? "Z" : "X", down); }},
+      {"gamepad", InputDevice::Joystick, [](bool down) { Input::InjectPadAxis("LT", down ? 1.0f : 0.0f); },
+       [](int side, bool down) { Input::InjectPadAxis("D-Pad Horizontal", down ? float(side) : 0.0f); }},
+  };
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.what);
+    Engine::Reset();
+    Input::Reset();
+    VirtualInput::Reset();
+    SetUp();
+    if (d.device == InputDevice::Joystick) Input::InjectPadConnection(true);
+    auto* manager = GameObject::Create("Targets")->AddComponent<skTargetManager>();
+    Enemy("A", 0, 4);
+    Enemy("L", -15, 6);
+    Enemy("R", 12, 7);
+    MakeCharacter();
+    auto* lockOn = player->AddComponent<skLockOn>();
+    // The player's bindings: the middle mouse button, the left trigger, the LOCK button.
+    lockOn->lockOnInput = Tarnell::tCharacterController::GenericInput("Mouse2", false, "LT", true, "LockOn", false);
+    lockOn->findTargetRate = 1;
+    tInput::instance()->SetInputDevice(d.device);
+    Frames(0.1f);
+    ASSERT_EQ(std::string(Name(manager->CurrentTarget())), "A");
+    d.lock(true);
+    Frames(0.05f);
+    d.lock(false);
+    Frames(0.05f);
+    EXPECT_TRUE(manager->CurrentTarget()->isLocked);
+    std::string seen;
+    for (int side : {1, -1, -1}) {
+      d.side(side, true);
+      Frames(0.05f);
+      d.side(side, false);
+      Frames(0.05f);
+      seen += Name(manager->CurrentTarget());
+      seen += ' ';
+    }
+    EXPECT_EQ(seen, "R A L ");
+    Input::InjectPadConnection(false);
+  }
+}
+
 TEST_F(LockOn, WithoutARegistryTargetsGoAndTheLockOnHasNoTarget) {
   skTarget* lonely = Enemy("A", 0, 4);
   Ref<GameObject> point(lonely->gameObject());

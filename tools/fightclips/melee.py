@@ -70,13 +70,14 @@ def write_sparks(content):
     sparks = {
         "name": "HitSparks",
         "components": [
-            {"type": "ParticleSystem", "duration": 0.4, "looping": False, "startLifetime": 0.3, "startSpeed": 4.5,
-             "startSize": 0.09, "startColor": [1, 0.95, 0.55, 1], "gravityModifier": 0.6,
-             "simulationSpace": "World", "maxParticles": 24,
-             "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 24}]},
-             "shape": {"shapeType": "Sphere", "radius": 0.08, "angle": 0},
-             "sizeOverLifetime": {"enabled": True, "start": 1, "end": 0.1},
-             "colorOverLifetime": {"enabled": True, "start": [1, 0.95, 0.55, 1], "end": [1, 0.45, 0.1, 0]}},
+            # Big and hot enough to read at phone size past the fighters' heads and shoulders.
+            {"type": "ParticleSystem", "duration": 0.4, "looping": False, "startLifetime": 0.35, "startSpeed": 5.5,
+             "startSize": 0.15, "startColor": [1, 0.7, 0.15, 1], "gravityModifier": 0.6,
+             "simulationSpace": "World", "maxParticles": 32,
+             "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 32}]},
+             "shape": {"shapeType": "Sphere", "radius": 0.1, "angle": 0},
+             "sizeOverLifetime": {"enabled": True, "start": 1, "end": 0.2},
+             "colorOverLifetime": {"enabled": True, "start": [1, 0.7, 0.15, 1], "end": [0.95, 0.25, 0.02, 0]}},
         ],
     }
     path = os.path.join(content, SPARKS)

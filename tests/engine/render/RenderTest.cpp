@@ -313,10 +313,13 @@ TEST_F(Render, TheSceneDrawsAtItsScaleUnderAUserInterfaceAtFullResolution) {
   UIDrawList::Current().Clear();
   Grab();
   Pixel skyFull = AtWindow(640, 10), groundFull = AtWindow(200, 690);
+  int fullShadows = Renderer::stats().shadowResolution;
   Renderer::SetRenderScale(0.5f);
   UIRect(100, 100, 201, 101, {1, 0, 1, 1});
   Grab();
   EXPECT_FLOAT_EQ(Renderer::stats().renderScale, 0.5f);
+  EXPECT_GT(fullShadows, 0);
+  EXPECT_EQ(Renderer::stats().shadowResolution, fullShadows / 2) << "as many shadow texels per pixel as at full scale";
   for (auto [full, now] : {std::pair{skyFull, AtWindow(640, 10)}, std::pair{groundFull, AtWindow(200, 690)}}) {
     EXPECT_NEAR(now.r, full.r, 12);
     EXPECT_NEAR(now.g, full.g, 12);
@@ -330,6 +333,7 @@ TEST_F(Render, TheSceneDrawsAtItsScaleUnderAUserInterfaceAtFullResolution) {
   Renderer::SetRenderScale(1.0f);
   Grab();
   EXPECT_FLOAT_EQ(Renderer::stats().renderScale, 1.0f);
+  EXPECT_EQ(Renderer::stats().shadowResolution, fullShadows);
   UIDrawList::Current().Clear();
 }
 
