@@ -7,9 +7,9 @@
   2 Rooftop    two roofs over a street, joined by a plank bridge; open ledges all round, and a
                fall to the street is the end of the run. Three runners.
   3 Warehouse  racks in rows make narrow aisles; a mezzanine at the back whose guards jump down
-               to the floor over the navigation links. Three bruisers.
+               to the floor over the navigation links. Three bruisers; a bat by the aisles.
   4 Arena      the final ring of broken columns: three fighters, one after another, then their
-               captain off the dais, and the brute last.
+               captain off the dais, and the brute last; a bat lies on the sand by the gate.
 
 Each level's root is the player's start pose (the player looks along the level's +Z). Every level
 is made of plain boxes (and a few round shapes for looks); the floors are navigation floor, every
@@ -31,6 +31,7 @@ from openyard import block, box, ramp, trigger  # noqa: E402  (the yard's box he
 
 GRUNT = "prefabs/opponents/Grunt.json"
 BRUTE = "prefabs/opponents/Brute.json"
+BAT = "prefabs/character/Bat.json"
 
 # ---- enemy variants: the grunt prefab with its tuning and colours overridden
 # name: health, damage a punch, sight range (m), run speed (m/s), shirt, trousers, band/fists; the
@@ -42,11 +43,11 @@ VARIANTS = {
                    accent=[0.95, 0.95, 0.95]),
     "Bruiser": dict(health=70, damage=10, sight=10, run=3.4, shirt=[0.28, 0.46, 0.26], trousers=[0.3, 0.26, 0.2],
                     accent=[0.9, 0.9, 0.9]),
-    "Fighter": dict(health=60, damage=10, sight=10, run=3.6, shirt=[0.45, 0.2, 0.5], trousers=[0.18, 0.16, 0.2],
+    "Fighter": dict(health=60, damage=10, sight=8, run=3.6, shirt=[0.45, 0.2, 0.5], trousers=[0.18, 0.16, 0.2],
                     accent=[0.95, 0.8, 0.2]),
-    "Captain": dict(health=100, damage=12, sight=11, run=3.4, shirt=[0.12, 0.12, 0.14], trousers=[0.12, 0.12, 0.14],
+    "Captain": dict(health=90, damage=10, sight=9, run=3.4, shirt=[0.12, 0.12, 0.14], trousers=[0.12, 0.12, 0.14],
                     accent=[0.85, 0.1, 0.1]),
-    "Brute": dict(prefab=BRUTE, health=150, sight=8),
+    "Brute": dict(prefab=BRUTE, health=120, sight=9),
 }
 SHIRT_MESHES = ["Graphics/Hips/Spine/Mesh", "Graphics/Hips/Spine/Chest/Mesh"]
 TROUSER_MESHES = ["Graphics/Hips/Mesh"] + ["Graphics/Hips/%sUpperLeg/Mesh" % s for s in ("Left", "Right")] + \
@@ -75,7 +76,7 @@ def enemy(name, variant, route, pause=1.5, facing=180):
         tuning["NavMeshAgent.speed"] = v["run"]
     if "damage" in v:
         tuning["tMeleeManager.defaultDamage"] = {"damageValue": v["damage"]}
-    overrides = {"": tuning}
+    overrides = {"": tuning, "Target": {"skTarget.targetName": variant.upper()}}  # the lock-on label
     for paths, key in ((SHIRT_MESHES, "shirt"), (TROUSER_MESHES, "trousers"), (ACCENT_MESHES, "accent")):
         for p in paths if key in v else []:
             overrides[p] = {"MeshRenderer.color": v[key]}
@@ -233,6 +234,7 @@ def warehouse():
     for i, x in enumerate([-4, 0, 4]):
         objs.append(link("JumpDown%d" % i, [x, MEZZ_Y, 24.6], [x, 0, 22.4], width=1.0))
     objs.append(ramp("FloorRamp", -12.5, -9.5, 24 - MEZZ_Y / math.tan(math.radians(14)), MEZZ_Y, 14, CONCRETE))
+    objs.append({"prefab": BAT, "name": "Bat", "position": [-3.4, 0, 1.5], "rotation": [0, 30, 0]})  # by the aisles
     # one down the middle aisle; the mezzanine's two jump down and follow it, one at a time
     objs += enemy("Bruiser1", "Bruiser", [[0, 0, 8], [0, 0, 2]], pause=[0.5, 2])
     objs += enemy("Bruiser2", "Bruiser", [[-3, MEZZ_Y, 28], [0, 0, 9]], pause=[7, 3])
@@ -266,13 +268,14 @@ def arena():
     for i, (x, z, h) in enumerate([(-7, 6, 3.5), (7, 6, 2.2), (-8, 17, 1.4), (8, 18, 3.5), (0, 25, 2.8)]):
         objs += round_shape("Column%d" % i, "cylinder", [x, h / 2, z], [1.2, h, 1.2], STONEWORK)
     objs.append(block("Dais", -3, 3, 28, 31, 0.4, STONEWORK))
+    objs.append({"prefab": BAT, "name": "Bat", "position": [-6, 0, 2], "rotation": [0, 70, 0]})  # for the brute
     # the fighters come one after another, each as the one before tires; the captain steps off the
     # dais, and the brute follows him
     objs += enemy("Fighter1", "Fighter", [[-1, 0, 10], [-1, 0, 3]], pause=[0.5, 2])
     objs += enemy("Fighter2", "Fighter", [[1, 0, 13], [0, 0, 4]], pause=[6, 2])
     objs += enemy("Fighter3", "Fighter", [[-2, 0, 20], [0, 0, 5]], pause=[12, 2])
     objs += enemy("Captain", "Captain", [[0, 0.4, 29.5], [0, 0, 6]], pause=[24, 2])
-    objs += enemy("Brute", "Brute", [[6, 0, 27], [0, 0, 4]], pause=[30, 2])
+    objs += enemy("Brute", "Brute", [[14, 0, 20], [3, 0, 15], [0, 0, 4]], pause=[33, 1, 2])
     navigate(objs, ["Ground", "Dais"])
     return {"name": "Arena4", "children": objs}
 
