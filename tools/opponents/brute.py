@@ -46,11 +46,21 @@ def graph(root):
         f.write(json.dumps(g, indent=1) + "\n")
 
 
+def relabel(node, label):
+    """The lock-on label the grunt's target point carries, renamed."""
+    for c in node.get("components", []):
+        if c["type"] == "skTarget":
+            c["targetName"] = label
+    for child in node.get("children", []):
+        relabel(child, label)
+
+
 def brute(mannequin):
     grunt.SHIRT, grunt.TROUSERS = VEST, TROUSERS
     out = grunt.grunt(json.loads(json.dumps(mannequin)))
     out["name"] = "Brute"
     out["scale"] = [SCALE, SCALE, SCALE]
+    relabel(out, "BRUTE")
     for c in out["components"]:
         if c["type"] == "Animator":
             c["runtimeAnimatorController"] = "anim/opponents/BruteController.json"
