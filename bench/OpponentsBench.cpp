@@ -7,16 +7,27 @@
 // against the raw Bullet step plus dtCrowd::update of the same bodies and agents on the same mesh
 // in the same run, and the heap allocations per frame in steady play.
 //
+// The open level with lock-on: the same 20 enemies, a camera following the player round the
+// arena and the user interface drawn every frame; on top, the target registry and the player's
+// lock-on (searching every other frame, the lock-on button tapped every 1.5 s: lock, then the
+// next target), every enemy's target point, and the indicators placed and drawn for all 20 (the
+// registry's template, the real UI pass). Measured against the same level with lock-on and
+// indicators off (no registry, lock-on or target points) in the same run: the median frame of
+// each, their ratio, and the heap allocations per frame.
+//
 //   OpponentsBench [google-benchmark flags]
 //
 // Prints one line per benchmark, then per count: our frame, the raw baseline, their ratio (goal
-// <= 2x) and allocations per frame (goal 0).
+// <= 2x) and allocations per frame (goal 0); then the open level's medians with lock-on on and
+// off (goal <= 1.5 ms on), their ratio, and its allocations per frame (goal 0).
 #include "AllocCounter.h"
 
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -27,6 +38,7 @@
 #include "character/tCharacter.h"
 #include "character/tHitBox.h"
 #include "character/tHitEffects.h"
+#include "character/tInput.h"
 #include "character/tMeleeManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/SphereCollider.h"
@@ -36,6 +48,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Screen.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
@@ -48,6 +65,10 @@
 #include "opponents/fsm/tFSMBehaviourController.h"
 #include "opponents/skControlAI.h"
 #include "opponents/skControlAIMelee.h"
+#include "opponents/skIndicator.h"
+#include "opponents/skLockOn.h"
+#include "opponents/skTargetManager.h"
+#include "shell/CustomEnemyManager.h"
 
 using namespace engine;
 using com::skelmor::games::skControlAI;
@@ -124,12 +145,24 @@ void ArmFists(GameObject* go) {
   }
 }
 
+// How much of the open level is there besides the enemies.
+enum class Level {
+  Enemies,  // the enemies and the player only
+  View,     // and a camera following the player, the enemies' glue, the user interface drawn
+  LockOn,   // and the target registry, the player's lock-on, target points and indicators
+};
+
 // ---- ours: the game's enemies in the game's frame loop ----
 struct Ours {
   GameObject* player = nullptr;
   std::vector<skControlAI*> enemies;
+  Level level = Level::Enemies;
+  Transform* camera = nullptr;
+  com::skelmor::games::skTargetManager* manager = nullptr;
   int frame = 0;
-  void Setup(int n) {
+  int locks = 0;  // lock-on button taps that moved or took the lock
+  void Setup(int n, Level with = Level::Enemies) {
+    level = with;
     Engine::Reset();
     Physics::Reset();
     Time::fixedDeltaTime = kDt;
@@ -144,6 +177,7 @@ struct Ours {
     c->SetHeight(1.8f);
     c->SetCenter({0, 0.9f, 0});
     player->AddComponent<Tarnell::tCharacterController::tCharacter>()->isImmortal = true;  // punched all run long
+    if (level != Level::Enemies) AddView();
     for (int i = 0; i < n; ++i) {
       GameObject* go = GameObject::Create("Enemy");
       go->tag = "Enemy";
@@ -168,13 +202,72 @@ struct Ours {
       ai->disableAgentOnStart = false;
       ai->_maxDistanceToDetect = 40;  // everyone in the arena may see the player past the pillars
       go->AddComponent<tFSMBehaviourController>()->_fsmBehaviour = graph;
+      if (level != Level::Enemies) go->AddComponent<CustomEnemyManager>()->IsMelee = true;
+      if (level == Level::LockOn) {  // the grunt's target point above its head
+        GameObject* point = GameObject::Create("Target");
+        point->transform()->SetParent(go->transform(), false);
+        point->transform()->SetLocalPosition({0, 2.15f, 0});
+        auto* t = point->AddComponent<com::skelmor::games::skTarget>();
+        t->debugMode = false;
+        t->targetName = "GRUNT";
+      }
       enemies.push_back(ai);
     }
     for (int f = 0; f < kWarmup; ++f) Frame();
   }
+  // The camera, the user interface with the indicators' container, and with lock-on the
+  // registry and the player's lock-on, read from the touch controls' button.
+  void AddView() {
+    Screen::SetSize(1280, 720);
+    GameObject* cam = GameObject::Create("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    camera = cam->transform();
+    GameObject* canvas = GameObject::Create("UI");
+    RectTransform::Of(canvas);
+    canvas->AddComponent<Canvas>();
+    GameObject* container = GameObject::Create("LockOnUI");
+    container->transform()->SetParent(canvas->transform());
+    RectTransform* rect = RectTransform::Of(container);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    if (level != Level::LockOn) return;
+    manager = GameObject::Create("TargetManager")->AddComponent<com::skelmor::games::skTargetManager>();
+    manager->indicatorContainer = container;
+    manager->defaultIndicatorTemplate = "prefabs/opponents/TargetIndicator.json";
+    player->AddComponent<Tarnell::tCharacterController::tInput>()->SetInputDevice(
+        Tarnell::tCharacterController::InputDevice::Mobile);
+    auto* lockOn = player->AddComponent<com::skelmor::games::skLockOn>();
+    lockOn->isTarnellPlayerCharacter = false;  // a capsule without a rig: its eye point is the offset
+    lockOn->nonTarnellPlayerCharacterOffset = {0, 1.6f, 0};
+  }
   void Frame() {
-    player->transform()->SetPosition(PlayerAt(frame++));
+    const int f = frame++;
+    const Vector3 at = PlayerAt(f);
+    player->transform()->SetPosition(at);
+    if (camera) {
+      // Behind the player, turning slowly all the way round: enemies pass in and out of view.
+      const float yaw = float(f) * 0.6f;
+      player->transform()->SetRotation(Quat::Euler(0, yaw, 0));
+      camera->SetPositionAndRotation(at + Vector3(0, 1.6f, 0) - player->transform()->forward() * 3.0f,
+                                     Quat::Euler(8, yaw, 0));
+    }
+    if (manager) {  // the lock-on button: pressed for a frame every 1.5 s
+      if (f % 90 == 0) VirtualInput::SetButtonDown("LockOn");
+      if (f % 90 == 1) VirtualInput::SetButtonUp("LockOn");
+    }
+    com::skelmor::games::skTarget* before = manager ? manager->CurrentTarget() : nullptr;
+    const bool tapped = manager && f % 90 == 0;
     Engine::Frame(kDt);
+    if (tapped && manager->CurrentTarget() && (manager->CurrentTarget() != before || manager->CurrentTarget()->isLocked))
+      ++locks;  // the frame's render step also laid the user interface out and built its draw list
+  }
+  int Shown() const {
+    int n = 0;
+    if (manager)
+      for (auto& r : manager->targetIndicatorList)
+        if (r && r->indicator && r->indicator->gameObject()->activeInHierarchy()) ++n;
+    return n;
   }
   int Chasing() const {
     int n = 0;
@@ -294,6 +387,29 @@ void BM_RawBulletAndCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBulletAndCrowd)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
+void BM_OpenLevel(benchmark::State& state) {
+  Ours ours;
+  ours.Setup(20, state.range(0) ? Level::LockOn : Level::View);
+  ours.CountHits();
+  for (auto _ : state) ours.Frame();
+  state.counters["punches"] = double(ours.hits);
+  state.counters["indicators"] = double(ours.Shown());
+  Engine::Reset();
+}
+BENCHMARK(BM_OpenLevel)->ArgName("lockOn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+// The median of `frames` frames of the level, each timed on its own, after a further warm-up.
+double MedianFrameUs(Ours& level, int frames) {
+  std::vector<double> t(static_cast<size_t>(frames));
+  for (double& us : t) {
+    const auto a = std::chrono::steady_clock::now();
+    level.Frame();
+    us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count();
+  }
+  std::nth_element(t.begin(), t.begin() + frames / 2, t.end());
+  return t[size_t(frames / 2)];
+}
+
 // Keeps the fastest repetition of each benchmark and count (the least disturbed by the machine).
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -346,6 +462,44 @@ int main(int argc, char** argv) {
     std::printf("%3d enemies (%d chasing, %d punches landed): heap allocations per frame in steady play: %.2f "
                 "(%ld in %d frames; goal 0)\n",
                 n, steady.Chasing(), steady.hits, double(allocs) / kFrames, allocs, kFrames);
+    Engine::Reset();
+  }
+
+  // The open level with lock-on and indicators, against the same level without them: the two
+  // stepped in alternating blocks so the machine's drift falls on both.
+  {
+    constexpr int kBlock = 300, kBlocks = 4;
+    Ours off, on;
+    std::vector<double> offT, onT;
+    for (int b = 0; b < kBlocks; ++b) {
+      for (Level l : {Level::View, Level::LockOn}) {
+        Ours& s = l == Level::LockOn ? on : off;
+        s = Ours{};
+        s.Setup(20, l);
+        for (int f = 0; f < 300; ++f) s.Frame();
+        (l == Level::LockOn ? onT : offT).push_back(MedianFrameUs(s, kBlock));
+        if (b + 1 < kBlocks || l == Level::View) Engine::Reset();
+      }
+    }
+    std::sort(offT.begin(), offT.end());
+    std::sort(onT.begin(), onT.end());
+    const double mOff = offT[offT.size() / 2], mOn = onT[onT.size() / 2];
+    std::printf("\nopen level, 20 enemies, median frame: with lock-on and indicators %.1f us (%.3f ms, goal <= 1.5 ms) "
+                "%s, without %.1f us; ratio %.2fx\n",
+                mOn, mOn / 1000.0, mOn <= 1500.0 ? "ok" : "OVER", mOff, mOn / mOff);
+    // `on` is still alive: 10 s more of it, every allocation counted.
+    on.CountHits();
+    const int hitsBefore = on.hits, locksBefore = on.locks;
+    constexpr int kFrames = 600;
+    const long before = bench::Allocations();
+    bench::Trace(true);
+    for (int f = 0; f < kFrames; ++f) on.Frame();
+    bench::Trace(false);
+    const long allocs = bench::Allocations() - before;
+    std::printf("open level with lock-on (%d indicators shown, %d of %d taps took or moved the lock, %d punches "
+                "landed): heap allocations per frame: %.2f (%ld in %d frames; goal 0) %s\n",
+                on.Shown(), on.locks - locksBefore, kFrames / 90 + 1, on.hits - hitsBefore, double(allocs) / kFrames,
+                allocs, kFrames, allocs == 0 ? "ok" : "OVER");
     Engine::Reset();
   }
   return 0;

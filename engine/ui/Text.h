@@ -18,7 +18,13 @@ ENUM_NAMES(FontStyle, Normal, Bold)
 class Text : public Graphic {
   COMPONENT(Text, Graphic)
 public:
-  Text() { color = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f); }
+  Text() {
+    color = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f);
+    // The label's layout storage comes with it, not in the frame it is first shown or grows
+    // (a widget's locked-state labels are first laid out mid-fight, when its enemy is locked).
+    gen_.ReserveShortText();
+    cachedText_.reserve(32);
+  }
 
   std::string text;
   std::shared_ptr<Font> font;  ///< none: the default font for fontStyle

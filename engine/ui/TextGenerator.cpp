@@ -122,6 +122,14 @@ float TextGenerator::Break(std::string_view text, const TextGenerationSettings& 
   return n ? float(n - 1) * lineHeight_ + (ascent_ - descent_) : 0.0f;
 }
 
+void TextGenerator::ReserveShortText() {
+  constexpr size_t kChars = 32, kLines = 4;
+  chars_.reserve(kChars);
+  quads_.reserve(kChars);
+  raw_.reserve(kLines);
+  lines_.reserve(kLines);
+}
+
 void TextGenerator::Populate(std::string_view text, const TextGenerationSettings& s) {
   quads_.clear();
   lines_.clear();

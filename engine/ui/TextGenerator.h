@@ -63,6 +63,9 @@ class TextGenerator {
 public:
   /// Lays `text` (UTF-8) out; the previous result is replaced.
   void Populate(std::string_view text, const TextGenerationSettings& settings);
+  /// Takes room for a short text (32 characters, 4 lines) now, so laying out one that fits (a
+  /// name, a distance gaining a digit) never allocates, also the first time.
+  void ReserveShortText();
 
   const std::vector<TextGlyphQuad>& quads() const { return quads_; }
   /// The lines shown (after truncation).

@@ -245,4 +245,29 @@ TEST_F(TextLayoutTest, GlyphsAreBakedOnceForEverySizeAndAddedOneByOne) {
   EXPECT_EQ(missing.advance, question.advance);
 }
 
+// A short label keeps the layout storage it was made with when it is first laid out and as it
+// grows (a distance gaining digits, a name above it): no allocation in the frame it is shown or
+// changes. (A vector that grew would have moved: its new storage is taken while the old is held.)
+TEST_F(TextLayoutTest, AShortLabelIsLaidOutInTheStorageItWasMadeWith) {
+  engine::Engine::Reset();
+  auto* label = GameObject::Create("distance")->AddComponent<Text>();
+  label->fontSize = 22;
+  const TextGlyphQuad* quads = label->cachedLayout().quads().data();
+  const TextLine* lines = label->cachedLayout().lines().data();
+  struct Case {
+    const char* text;
+    size_t glyphs, lines;
+  } cases[] = {{"9 m", 2, 1},         {"10 m", 3, 1},          {"100 m", 4, 1},
+               {"1000 m", 5, 1},      {"GRUNT\n12 m", 8, 2}, {"BRUTE CAPTAIN 12345 m", 18, 1}};
+  for (const Case& c : cases) {
+    label->text = c.text;
+    const TextGenerator& g = label->Layout(Rect(0, 0, 400, 200), 1.0f);
+    EXPECT_EQ(g.quads().size(), c.glyphs) << c.text;
+    EXPECT_EQ(g.lines().size(), c.lines) << c.text;
+    EXPECT_EQ(g.quads().data(), quads) << c.text << ": the glyphs were reallocated";
+    EXPECT_EQ(g.lines().data(), lines) << c.text << ": the lines were reallocated";
+  }
+  engine::Engine::Reset();
+}
+
 }  // namespace
