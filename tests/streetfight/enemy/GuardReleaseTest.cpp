@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "streetfight/EnemyAI.h"
+#include "streetfight/GameLayers.h"
 #include "streetfight/HealthSystem.h"
 #include "streetfight/PlayerCombat.h"
 #include "streetfight/UnitState.h"
@@ -32,6 +33,8 @@ class GuardRelease : public ::testing::Test {
 protected:
   void SetUp() override {
     Engine::Reset();
+    Physics::Reset();
+    GameLayers::Register();  // other tests of this binary leave their own layer names
     Assets::Clear();
     SceneManager::deterministic = true;
     Content::SetRoot(std::string(BRAWLER_SOURCE_DIR) + "/content");
