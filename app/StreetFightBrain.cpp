@@ -40,7 +40,7 @@ int SideOf(float dx) { return dx >= 0.0f ? 1 : -1; }
 }  // namespace
 
 bool StreetFightBrain::Pressable(const StreetFightView& v) const {
-  // Not from the guard, nor while the fighter is still lowering it: a blow pressed then is lost.
+  // Not from the guard, nor right after it: a short lull between swings is no time for a blow.
   return CanPress(v.state) && v.time - guardSeenAt_ >= kGuardDown;
 }
 

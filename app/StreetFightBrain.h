@@ -62,7 +62,8 @@ public:
   static constexpr float kSwingGap = 1.0f;
   /// s the guard stays up after a swing it met.
   static constexpr float kGuardAfterSwing = 0.05f;
-  /// s the fighter takes to lower the guard; a blow pressed before is lost.
+  /// s the guard stays down before a blow: a gap between two enemies' swings shorter than this
+  /// is no time to strike into.
   static constexpr float kGuardDown = 0.15f;
   /// How far from the player an enemy on its feet can start a swing that lands.
   static constexpr float kTheirReach = 1.6f, kTheirDepth = 1.05f;

@@ -106,6 +106,14 @@ void PlayerCombat::Defend(bool held) {
   }
 }
 
+void PlayerCombat::LowerGuard() {
+  // A move started from the guard (pressed in the frame the guard is let go, or while it is
+  // held) leaves the defend step's states, so the step no longer clears the animation's guard;
+  // left up, the guard pose would cut the move's animation off and its hit frame never comes.
+  // Held on, the guard comes back when the move is over.
+  if (animator) animator->SetAnimatorBool("Defend", false);
+}
+
 void PlayerCombat::OnDirectionInput(Vector2 dir, bool) {
   if (!In(MovementStates, State()) || dir.x == 0.0f) return;
   currentDirection = -dir.x > 0.0f ? DIRECTION::Left : DIRECTION::Right;
@@ -184,6 +192,7 @@ void PlayerCombat::ChainStep(const std::vector<DamageObject>& chain, bool contin
 }
 
 void PlayerCombat::DoAttack(const DamageObject& d, UNITSTATE s, const char* action) {
+  LowerGuard();
   if (animator) animator->SetAnimatorTrigger(d.animTrigger);
   SetState(s);
   lastAttack = d;
@@ -416,6 +425,7 @@ void PlayerCombat::ItemOutOfRange(GameObject* item) {
 }
 
 void PlayerCombat::PickUpItem() {
+  LowerGuard();
   if (animator) animator->SetAnimatorTrigger("Pickup");
   SetState(UNITSTATE::PICKUPITEM);
   SetVelocity(Vec3::zero);
@@ -440,6 +450,7 @@ void PlayerCombat::equipWeapon(Weapon w) {
 
 void PlayerCombat::UseWeapon() {
   Weapon& w = *currentWeapon;
+  LowerGuard();
   SetState(UNITSTATE::USEWEAPON);
   TurnToDir(currentDirection);
   SetVelocity(Vec3::zero);

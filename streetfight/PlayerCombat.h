@@ -138,6 +138,8 @@ private:
   void SetState(UNITSTATE s);
   static bool In(const std::vector<UNITSTATE>& list, UNITSTATE s);
   void Defend(bool held);
+  /// Lowers the animation's guard for a move that starts now.
+  void LowerGuard();
   void ChainStep(const std::vector<DamageObject>& chain, bool continueFlag, UNITSTATE s, const char* action,
                  bool requireTrigger);
   void DoAttack(const DamageObject& d, UNITSTATE s, const char* action);
