@@ -96,6 +96,8 @@ struct TypeBuilder {
   static const ComponentType* Build() {
     auto* t = new ComponentType();
     t->name = T::StaticTypeName();
+    static_assert(std::is_same_v<T, typename T::Super> || std::is_base_of_v<typename T::Super, T>,
+                  "COMPONENT(T, Base): Base must be a base class of T");
     if constexpr (!std::is_same_v<T, typename T::Super>) t->base = &T::Super::StaticType();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       t->create = []() -> Component* { return new T(); };

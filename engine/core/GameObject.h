@@ -11,6 +11,23 @@
 
 namespace engine {
 
+namespace detail {
+/// The component `c` as a `T`, or nullptr. A class that declares its own COMPONENT is checked
+/// along the run-time type's base chain (a few pointer steps); anything else (an interface, a
+/// class that inherits its base's declaration) by dynamic_cast. Lookups run every frame, and a
+/// failed dynamic_cast walks the whole class graph of each component passed over.
+template <class T>
+constexpr bool kDeclaresOwnType = [] {
+  if constexpr (requires { typename T::Self; }) return std::is_same_v<typename T::Self, T>;
+  else return false;
+}();
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (kDeclaresOwnType<T>) return c->type().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+  else return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
 class Scene;
 
 class GameObject final : public Object {
@@ -48,13 +65,13 @@ public:
   template <class T>
   T* GetComponent() const {
     for (auto& c : comps_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : comps_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
   }
   /// On this object or a descendant (depth first), skipping inactive ones unless asked.
   template <class T>

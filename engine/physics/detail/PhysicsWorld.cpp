@@ -230,6 +230,7 @@ void PhysicsWorld::Reset() {
   gravity = btVector3(0, -9.81f, 0);
   for (uint32_t& m : layerCollides) m = 0xffffffffu;
   ignored_.clear();
+  ignoredTableDirty_ = true;
   CreateWorld();
   // Components still in scenes come back as if just enabled.
   for (Rigidbody* b : bods) AddBody(b);
@@ -275,14 +276,40 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     ignored_.insert(it, key);
   else
     ignored_.erase(it);
+  ignoredTableDirty_ = true;
   for (Collider* c : {a, b})
     if (c->state_) c->state_->filterDirty = true;
   dirty_ = true;
 }
 
+namespace {
+uint64_t IgnoredKey(uint32_t a, uint32_t b) {
+  auto [lo, hi] = std::minmax(a, b);
+  return (uint64_t(lo) << 32) | hi;  // never 0: the two ids differ
+}
+size_t IgnoredSlot(uint64_t key, size_t mask) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask; }
+}  // namespace
+
 bool PhysicsWorld::IsIgnored(uint32_t idA, uint32_t idB) const {
-  std::pair<uint32_t, uint32_t> key = std::minmax(idA, idB);
-  return std::binary_search(ignored_.begin(), ignored_.end(), key);
+  if (idA == idB) return false;
+  if (ignoredTableDirty_) {
+    size_t size = 16;
+    while (size < 2 * ignored_.size()) size *= 2;
+    ignoredTable_.assign(size, 0);
+    for (const auto& [a, b] : ignored_) {
+      uint64_t key = IgnoredKey(a, b);
+      size_t i = IgnoredSlot(key, size - 1);
+      while (ignoredTable_[i] != 0) i = (i + 1) & (size - 1);
+      ignoredTable_[i] = key;
+    }
+    ignoredTableDirty_ = false;
+  }
+  uint64_t key = IgnoredKey(idA, idB);
+  size_t mask = ignoredTable_.size() - 1;
+  for (size_t i = IgnoredSlot(key, mask);; i = (i + 1) & mask) {
+    if (ignoredTable_[i] == key) return true;
+    if (ignoredTable_[i] == 0) return false;
+  }
 }
 
 bool PhysicsWorld::ShouldCollide(const ObjectInfo& a, const ObjectInfo& b) const {
@@ -401,6 +428,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify, bool park) {
   if (!notify) {
     uint32_t id = c->GetInstanceID();
     std::erase_if(ignored_, [id](const auto& p) { return p.first == id || p.second == id; });
+    ignoredTableDirty_ = true;
   }
   if (park)
     c->parked_ = s;

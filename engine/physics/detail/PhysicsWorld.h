@@ -268,6 +268,10 @@ private:
   std::vector<BodyState*> order_;  // bodies by hierarchy depth (parents first)
   std::vector<JointState*> joints_;
   std::vector<std::pair<uint32_t, uint32_t>> ignored_;  // instance ids, sorted
+  // The same pairs as an open-addressed hash table (0: empty), looked up by the pair filter for
+  // every overlap Bullet finds in a step; rebuilt at the first look-up after the pairs change.
+  mutable std::vector<uint64_t> ignoredTable_;
+  mutable bool ignoredTableDirty_ = true;
   bool dirty_ = true;
   bool attachDirty_ = false;
   bool orderDirty_ = true;
