@@ -134,9 +134,11 @@ void skIndicator::Update() {
   Slider* trail = subHealthSlider.get();
   if (!bar || !trail) return;
   if (trail->value() > bar->value()) {
-    // Sliding: a fixed step per frame (never below the health bar), then the hold starts over,
-    // so a hit during the hold is followed too.
-    const float step = smoothDamageDelay > 0 ? smoothDamageDelay : 1.0f;
+    // Sliding (never below the health bar), then the hold starts over, so a hit during the hold is
+    // followed too. The step is the per-frame amount at 60 frames a second, scaled by the frame's
+    // time, so the bar slides at the same speed whatever the frame rate.
+    const float perFrame = smoothDamageDelay > 0 ? smoothDamageDelay : 1.0f;
+    const float step = perFrame * Time::deltaTime * 60.0f;
     float v = trail->value() - step;
     if (v < bar->value()) v = bar->value();
     trail->SetValueWithoutNotify(v);

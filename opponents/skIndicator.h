@@ -28,7 +28,7 @@ public:
   engine::Ref<engine::Text> onSelectedDistanceText;
   engine::Ref<engine::Slider> healthSlider;     ///< the health left
   engine::Ref<engine::Slider> subHealthSlider;  ///< trails the health bar down after a hit
-  float smoothDamageDelay = 1;     ///< health units the trailing bar falls per frame [Limit: > 0]
+  float smoothDamageDelay = 1;     ///< health units the trailing bar falls per 60th of a second [Limit: > 0]
   float damageCounterTimer = 1.5f; ///< s the trailing bar holds once it has caught up
   engine::Ref<engine::RectTransform> onScreenRect;
   engine::Ref<engine::Image> onScreenIcon;

@@ -152,6 +152,16 @@ TEST_F(Indicators, TheTrailingBarFollowsEveryHitAlsoOneDuringTheHoldWhileTheSear
   EXPECT_FALSE(a->indicator->IsTrailing()) << "idle once the hold is over";
 }
 
+TEST_F(Indicators, TheTrailingBarSlidesAtTheSameSpeedAtAnyFrameRate) {
+  skTarget* a = Enemy("A", 0, 6);
+  Frames(3);
+  ASSERT_TRUE(a->indicator);
+  const float step = a->indicator->smoothDamageDelay;
+  Hit(a, 60);
+  for (int i = 0; i < 15; ++i) Engine::Frame(1.0f / 30.0f);  // half a second at 30 frames a second
+  EXPECT_NEAR(Trail(a), 100.0f - 30 * step, 1e-2f) << "as far as 30 frames at 60 a second";
+}
+
 TEST_F(Indicators, TheHealthBarShowsTheHealthLeftHealingAndHitsTakenWhileHidden) {
   skTarget* a = Enemy("A", 0, 6);
   Frames(3);
