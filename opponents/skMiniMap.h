@@ -2,13 +2,18 @@
 /// The open mode's map display: a round radar of the player's surroundings drawn on the screen,
 /// centred on the player and turned with the camera (up is where the camera looks). The player is
 /// an arrow at the centre pointing where the player faces; every living enemy of the target
-/// registry is a red dot, the locked one larger and gold; enemies beyond the range sit on the rim.
-/// The dots are worked out after every frame into a fixed set made when the map is created, so a
-/// frame allocates nothing and reads no more than the registry's enemy list. The map never takes
-/// touches: what lies under it stays usable.
+/// registry is a red dot, the locked one in a gold ring; enemies beyond the range sit on the rim.
+/// Under them lies the level seen from above: once the player is in the level, the static
+/// colliders around it are read by rays straight down, a few rows a frame, into a small picture
+/// (floor at the player's height, what stands higher, what lies lower), which the map then shows
+/// turned and moved with the player. The dots are worked out after every frame into a fixed set
+/// made when the map is created, so a frame allocates nothing and reads no more than the
+/// registry's enemy list. The map never takes touches: what lies under it stays usable.
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Texture2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 
@@ -35,8 +40,17 @@ public:
   engine::Ref<engine::Camera> mapCamera;
   /// The map's centre; none: the player the target registry knows.
   engine::Ref<engine::GameObject> player;
+  bool showGround = true;         ///< the level's picture under the dots
+  float groundExtent = 90;        ///< m from the player's start the picture reaches at most [Limit: > 0]
+  int groundResolution = 128;     ///< texels along the picture's longer side [Limit: 16..512]
+  int groundRowsPerFrame = 8;     ///< rows of rays cast each frame while the picture is made [Limit: >= 1]
+  float groundStep = 0.6f;        ///< m above or below the player's floor that counts as higher or lower
+  engine::Color floorColor{0.34f, 0.42f, 0.5f, 0.55f};
+  engine::Color higherColor{0.7f, 0.75f, 0.8f, 0.6f};
+  engine::Color lowerColor{0.02f, 0.03f, 0.05f, 0.45f};
   FIELDS(range, maxDots, dotSize, lockedDotSize, arrowSize, rimWidth, enemyColor, lockedColor, playerColor, rimColor,
-         mapCamera, player)
+         mapCamera, player, showGround, groundExtent, groundResolution, groundRowsPerFrame, groundStep, floorColor,
+         higherColor, lowerColor)
 
   /// One enemy on the map.
   struct Dot {
@@ -54,6 +68,14 @@ public:
 
   /// Works out the dots and the arrow for the scene as it is now (after every frame).
   void Refresh();
+  /// Casts the next rows of the level's picture. It starts when the player is first seen in a
+  /// level (without static colliders yet, the level is looked for again once a second).
+  void BakeGroundStep();
+  /// The level's picture (empty until started).
+  const engine::Texture2D& GroundTexture() const { return *ground_; }
+  bool GroundBaked() const { return groundState_ == GroundState::Done; }
+  /// Where a world point lies on the picture: 0..1 right and down (north up, +x right).
+  engine::Vector2 GroundUV(float x, float z) const;
 
   void Awake() override;
   void LateUpdate() override;
@@ -62,7 +84,18 @@ public:
 private:
   skTargetManager* Manager();
   engine::Camera* HeadingCamera(skTargetManager* manager);
+  void StartGround(const engine::Vector3& start);
   std::vector<Dot> dots_;  // made at creation, maxDots long
+  engine::Vector2 up_{0.0f, 1.0f}, right_{1.0f, 0.0f};  // the map's axes on the ground (x, z)
+  engine::Vector2 here_{0.0f};                         // the player on the ground (x, z)
+  enum class GroundState { NotStarted, Baking, Done };
+  GroundState groundState_ = GroundState::NotStarted;
+  std::shared_ptr<engine::Texture2D> ground_ = std::make_shared<engine::Texture2D>();
+  engine::Vector2 groundMin_{0.0f};  // world x, z of the picture's lower left corner
+  float groundCell_ = 1;             // m per texel
+  float groundTop_ = 0, groundBottom_ = 0, floorY_ = 0;  // m: where the rays start and end, the player's floor
+  int groundRow_ = 0;                // the next row to cast
+  int lastGroundTry_ = -1;           // frame the level was last looked for; -1: not yet
   int dotCount_ = 0;
   float arrowAngle_ = 0;
   bool hasView_ = false;

@@ -2,18 +2,22 @@
 // leaves it, what it draws, that touches pass through it and that a frame allocates nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "character/tHealthController.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -99,6 +103,35 @@ protected:
     return go;
   }
   static void Frame() { Engine::Frame(kDt); }
+  static GameObject* Block(const char* name, const Vector3& centre, const Vector3& size) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(centre);
+    go->AddComponent<BoxCollider>()->SetSize(size);
+    return go;
+  }
+  // A new map in place of the first, as a level that stands before the map is switched on sees.
+  void FreshMap() {
+    GameObject* m = Box("Map2", map->gameObject()->transform()->parent()->gameObject());
+    map->gameObject()->SetActive(false);
+    map = m->AddComponent<skMiniMap>();
+    map->range = 20;
+    map->enemyColor = kRed;
+  }
+  // The picture's colour where a world point lies.
+  Color GroundAt(float x, float z) const {
+    const Texture2D& t = map->GroundTexture();
+    const Vector2 uv = map->GroundUV(x, z);
+    const int col = std::clamp(int(uv.x * float(t.width)), 0, t.width - 1);
+    const int row = std::clamp(int(uv.y * float(t.height)), 0, t.height - 1);
+    const uint8_t* p = &t.pixels[(size_t(row) * size_t(t.width) + size_t(col)) * 4];
+    return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+  }
+  static void ExpectColour(const Color& got, const Color& want) {
+    EXPECT_NEAR(got.r, want.r, 0.01f);
+    EXPECT_NEAR(got.g, want.g, 0.01f);
+    EXPECT_NEAR(got.b, want.b, 0.01f);
+    EXPECT_NEAR(got.a, want.a, 0.01f);
+  }
 
   skTarget* Enemy(const std::string& name, const Vector3& at) {
     GameObject* body = GameObject::Create(name);
@@ -270,7 +303,82 @@ TEST_F(MiniMap, TheDotsAreDrawnOnTheSideTheyAreOnAndTouchesPassThrough) {
   EXPECT_EQ(UI::elements()[size_t(hit)].graphic, under);
 }
 
+TEST_F(MiniMap, TheLevelIsPicturedFromAboveAFewRowsAFrameAndDrawnTurnedWithTheMap) {
+  // A fresh map in a level: a 40 x 40 m floor (top at 0), a wall to the east, a pit to the south
+  // (its floor 3 m down), a crate with a rigid body (not the level) to the west.
+  Engine::Reset();
+  SetUp();
+  Block("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  Block("Wall", {10, 1.5f, 0}, {1, 3, 12});
+  Block("Pit", {0, -3.5f, -25}, {10, 1, 10});
+  Block("Crate", {-8, 0.5f, 0}, {2, 1, 2})->AddComponent<Rigidbody>();
+  FreshMap();
+  map->groundResolution = 64;
+  map->groundRowsPerFrame = 8;
+  Frame();
+  EXPECT_FALSE(map->GroundBaked()) << "a few rows a frame";
+  for (int i = 0; i < 8 && !map->GroundBaked(); ++i) Frame();
+  ASSERT_TRUE(map->GroundBaked()) << "64 rows at 8 a frame";
+
+  ExpectColour(GroundAt(0, 10), map->floorColor);
+  ExpectColour(GroundAt(-8, 0), map->floorColor);  // under the crate
+  ExpectColour(GroundAt(10, 0), map->higherColor);
+  ExpectColour(GroundAt(0, -25), map->lowerColor);
+  ExpectColour(GroundAt(15, -25), Color(0, 0, 0, 0));  // beside the pit: nothing
+  EXPECT_EQ(GroundAt(-30, 0).a, 0) << "beyond the level";
+
+  // Drawn: the picture's corners on the map carry the level under them, turned with the camera.
+  // The corners of the drawn picture, in window pixels, with where they sample it.
+  auto PictureCorners = [&](std::vector<UIVertex>& corners) {
+    Frame();
+    UIDrawList dl;
+    UI::Layout();
+    UI::BuildDrawList(dl);
+    corners.clear();
+    for (const UIBatch& b : dl.batches)
+      if (b.texture == &map->GroundTexture())
+        for (uint32_t i = 0; i < b.indexCount; ++i) corners.push_back(dl.vertices[dl.indices[b.firstIndex + i]]);
+  };
+  std::vector<UIVertex> corners;
+  CameraYaw(90);  // looking east: the wall is ahead, south on the right
+  PictureCorners(corners);
+  ASSERT_FALSE(corners.empty());
+  const UIVertex* top = &corners[0];    // window y runs down
+  const UIVertex* right = &corners[0];
+  for (const UIVertex& v : corners) {
+    if (v.position.y < top->position.y) top = &v;
+    if (v.position.x > right->position.x) right = &v;
+  }
+  const Vector2 east = map->GroundUV(map->range, 0), south = map->GroundUV(0, -map->range);
+  EXPECT_NEAR(top->uv.x, east.x, 0.02f);
+  EXPECT_NEAR(top->uv.y, east.y, 0.02f);
+  EXPECT_NEAR(right->uv.x, south.x, 0.02f);
+  EXPECT_NEAR(right->uv.y, south.y, 0.02f);
+
+  // Near the level's edge the picture is cut where it ends: nothing beyond it is sampled.
+  player->SetPosition({15, 0, 10});
+  PictureCorners(corners);
+  ASSERT_FALSE(corners.empty());
+  for (const UIVertex& v : corners) {
+    EXPECT_GE(v.uv.x, -1e-4f);
+    EXPECT_LE(v.uv.x, 1 + 1e-4f);
+    EXPECT_GE(v.uv.y, -1e-4f);
+    EXPECT_LE(v.uv.y, 1 + 1e-4f);
+  }
+}
+
+TEST_F(MiniMap, ALevelSwitchedOnAfterTheMapIsPicturedASecondLater) {
+  Block("Floor", {0, -0.5f, 0}, {20, 1, 20});  // the map saw no level at its first frame
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(map->GroundTexture().width, 0) << "not looked for every frame";
+  for (int i = 0; i < 60 && !map->GroundBaked(); ++i) Frame();
+  ASSERT_TRUE(map->GroundBaked());
+  ExpectColour(GroundAt(0, 0), map->floorColor);
+}
+
 TEST_F(MiniMap, FramesAllocateNothingWhileEnemiesMoveDieAndTheCameraTurns) {
+  Block("Floor", {0, -0.5f, 0}, {60, 1, 60});  // the level's picture is made during the counted frames too
+  FreshMap();
   skTarget* enemies[6];
   for (int i = 0; i < 6; ++i) enemies[i] = Enemy("E" + std::to_string(i), {float(i) * 4 - 10, 0, float(i) * 7});
   Frame();
@@ -278,6 +386,7 @@ TEST_F(MiniMap, FramesAllocateNothingWhileEnemiesMoveDieAndTheCameraTurns) {
   manager->ChangeLockOnTarget();
   for (int warm = 0; warm < 3; ++warm) Frame();  // the frame's lists reach their size
   const int before = map->DotCount();
+  ASSERT_FALSE(map->GroundBaked());
   g_allocations = 0;
   g_counting = true;
   for (int f = 0; f < 30; ++f) {
@@ -290,6 +399,7 @@ TEST_F(MiniMap, FramesAllocateNothingWhileEnemiesMoveDieAndTheCameraTurns) {
   g_counting = false;
   EXPECT_EQ(g_allocations.load(), 0);
   EXPECT_EQ(map->DotCount(), before - 1);
+  EXPECT_TRUE(map->GroundBaked());
 }
 
 }  // namespace
