@@ -61,7 +61,8 @@ Camera* skMiniMap::HeadingCamera(skTargetManager* manager) {
   if (mapCamera && mapCamera->isActiveAndEnabled()) return mapCamera.get();
   if (manager && manager->LockOnCamera() && manager->LockOnCamera()->isActiveAndEnabled())
     return manager->LockOnCamera();
-  return Camera::main();
+  if (!mainCamera_ || !mainCamera_->isActiveAndEnabled()) mainCamera_ = Camera::main();
+  return mainCamera_.get();
 }
 
 void skMiniMap::Refresh() {

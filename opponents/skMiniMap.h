@@ -100,6 +100,7 @@ private:
   float arrowAngle_ = 0;
   bool hasView_ = false;
   engine::Ref<skTargetManager> manager_;
+  engine::Ref<engine::Camera> mainCamera_;  // the main camera, kept while it is on
   int lastLookup_ = -1000;  // frame of the last failed registry lookup
 };
 
