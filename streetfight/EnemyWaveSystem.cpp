@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "shell/GameManager.h"
@@ -36,9 +37,17 @@ void EnemyWaveSystem::Start() {
 }
 
 void EnemyWaveSystem::DisableAllEnemies() {
+  std::vector<Animator*> animators;
   for (EnemyWave& wave : EnemyWaves) {
     std::erase_if(wave.EnemyList, [](const Ref<GameObject>& e) { return !e; });
-    for (const Ref<GameObject>& e : wave.EnemyList) e->SetActive(false);
+    for (const Ref<GameObject>& e : wave.EnemyList) {
+      // Bound now, while the level loads, an animator switched on with its wave rebinds in the
+      // storage it already has instead of allocating its state in the middle of the fight.
+      animators.clear();
+      e->GetComponentsInChildren(animators, true);
+      for (Animator* a : animators) a->Rebind();
+      e->SetActive(false);
+    }
   }
 }
 

@@ -1,9 +1,12 @@
 #include "streetfight/PlayerCombat.h"
 
+#include "engine/content/Pool.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/content/Assets.h"
+#include "engine/content/Pool.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
@@ -440,9 +443,15 @@ void PlayerCombat::PickupItemStep() {
 void PlayerCombat::equipWeapon(Weapon w) {
   currentWeapon = std::move(w);
   currentWeapon->damageObject.inflictor = gameObject();
-  if (currentWeapon->playerHandTemplate) {
-    GameObject* held = weaponBone ? Instantiate(currentWeapon->playerHandTemplate.get(), weaponBone.get())
-                                  : Instantiate(currentWeapon->playerHandTemplate.get());
+  if (GameObject* model = currentWeapon->playerHandTemplate.get()) {
+    // The copy in the hand comes from the pool the level's pickups filled at load (back to it
+    // when the weapon breaks), with the model's own pose under the hand.
+    const Transform* m = model->transform();
+    GameObject* held =
+        weaponBone ? Pool::Spawn(model, weaponBone->TransformPoint(m->localPosition()),
+                                 weaponBone->rotation() * m->localRotation(), weaponBone.get())
+                   : Pool::Spawn(model, m->position(), m->rotation());
+    if (!held) return;
     held->SetActive(true);  // shown in the hand, whatever the state of its model
     currentWeapon->playerHandTemplate = held;
   }
@@ -487,7 +496,7 @@ Routine PlayerCombat::BreakWeapon(float delay) {
   Vector3 handPos = transform()->position();
   if (GameObject* hand = w.playerHandTemplate.get()) {
     handPos = hand->transform()->position();
-    Destroy(hand);
+    Pool::Release(hand);
   }
   if (w.WeaponEndState) Instantiate(w.WeaponEndState.get(), handPos, Quat::identity())->SetActive(true);
   currentWeapon.reset();

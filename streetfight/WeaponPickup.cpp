@@ -1,5 +1,6 @@
 #include "streetfight/WeaponPickup.h"
 
+#include "engine/content/Pool.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/World.h"
 #include "streetfight/GlobalAudioPlayer.h"
@@ -11,6 +12,8 @@ void WeaponPickup::Start() {
   std::vector<GameObject*> found;
   GameObject::FindGameObjectsWithTag("Player", found);
   Players.assign(found.begin(), found.end());
+  // The weapon as carried, copied now while the level loads rather than when it is picked up.
+  if (weapon.playerHandTemplate) Pool::Reserve(weapon.playerHandTemplate.get(), 1);
 }
 
 void WeaponPickup::LateUpdate() {

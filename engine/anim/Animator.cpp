@@ -652,10 +652,17 @@ void Animator::Bind() {
   for (int b = 0; b < int(HumanBodyBones::LastBone); ++b)
     humanBones_[b] = root->FindDeep(HumanoidSkeleton::BoneName(HumanBodyBones(b)));
 
-  auto rt = std::make_unique<Runtime>();
-  if (rt_) rt->bindPoses = std::move(rt_->bindPoses);
-  rt_ = std::move(rt);
-  behaviours_.clear();
+  // A rebind (the object switched on again, a new controller) starts from the entry states with
+  // fresh parameters and behaviour copies, but in the storage of the last binding, so switching
+  // an object on in play allocates nothing when its controller stays the same.
+  std::shared_ptr<AnimatorController> previous;
+  if (!rt_) rt_ = std::make_unique<Runtime>();
+  else previous = std::move(rt_->controller);
+  rt_->valid = false;
+  const bool sameController = previous && previous == runtimeAnimatorController;
+  if (!sameController) behaviours_.clear();
+  const size_t oldBehaviours = behaviours_.size();
+  size_t behaviourAt = 0;
   match_.active = false;
   deltaPosition_ = Vector3(0.0f);
   deltaRotation_ = Quat::identity();
@@ -671,7 +678,7 @@ void Animator::Bind() {
     }
   }
 
-  r.params.resize(c.parameters.size());
+  r.params.assign(c.parameters.size(), ParamValue{});
   for (size_t i = 0; i < c.parameters.size(); ++i) {
     const AnimatorControllerParameter& p = c.parameters[i];
     r.params[i].f = p.defaultFloat;
@@ -680,7 +687,7 @@ void Animator::Bind() {
   }
 
   // Behaviours: one copy per state slot, in controller order.
-  r.layers.resize(c.layers.size());
+  r.layers.assign(c.layers.size(), Runtime::Layer{});
   r.states.resize(c.layers.size());
   for (size_t li = 0; li < c.layers.size(); ++li) {
     const AnimatorControllerLayer& layer = c.layers[li];
@@ -690,12 +697,22 @@ void Animator::Bind() {
     r.states[li].resize(layer.states.size());
     for (size_t si = 0; si < layer.states.size(); ++si) {
       Runtime::StateRt& st = r.states[li][si];
-      st.firstBehaviour = int(behaviours_.size());
-      for (const StateBehaviourSlot& slot : layer.states[si].behaviours)
-        if (slot.behaviour) behaviours_.push_back(slot.behaviour->Clone());
-      st.behaviourCount = int(behaviours_.size()) - st.firstBehaviour;
+      st.firstBehaviour = int(behaviourAt);
+      for (const StateBehaviourSlot& slot : layer.states[si].behaviours) {
+        if (!slot.behaviour) continue;
+        if (behaviourAt < oldBehaviours && behaviours_[behaviourAt]->CopyFrom(*slot.behaviour)) {
+          ++behaviourAt;
+          continue;
+        }
+        if (behaviourAt < behaviours_.size()) behaviours_[behaviourAt] = slot.behaviour->Clone();
+        else behaviours_.push_back(slot.behaviour->Clone());
+        ++behaviourAt;
+      }
+      st.behaviourCount = int(behaviourAt) - st.firstBehaviour;
     }
   }
+
+  behaviours_.resize(behaviourAt);
 
   // Bones: found by name (or path) under this object; the pose they have when first bound is
   // their default pose.

@@ -19,9 +19,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/anim/AnimatorStateInfo.h"
+
 #include "engine/core/Reflect.h"
 
 namespace engine {
@@ -38,6 +40,9 @@ public:
   virtual void VisitFields(FieldVisitor&) {}
   /// A copy with the same field values (one per animator).
   virtual std::unique_ptr<StateMachineBehaviour> Clone() const = 0;
+  /// Makes this the copy Clone would make of `other`, in place; false when `other` is of another
+  /// type (then a new Clone is needed).
+  virtual bool CopyFrom(const StateMachineBehaviour& other) = 0;
 
   /// Called in the frame the state starts playing (a transition into it starts, or Play).
   virtual void OnStateEnter(Animator*, const AnimatorStateInfo&, int /*layerIndex*/) {}
@@ -71,6 +76,11 @@ public:                                                                         
   const char* typeName() const override { return #T; }                                   \
   std::unique_ptr<::engine::StateMachineBehaviour> Clone() const override {              \
     return std::make_unique<T>(static_cast<const T&>(*this));                            \
+  }                                                                                      \
+  bool CopyFrom(const ::engine::StateMachineBehaviour& other) override {                 \
+    if (typeid(other) != typeid(T)) return false;                                        \
+    *this = static_cast<const T&>(other);                                                \
+    return true;                                                                         \
   }                                                                                      \
                                                                                          \
 private:

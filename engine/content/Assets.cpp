@@ -173,7 +173,7 @@ const std::string& ResourcePath(std::string_view name) {
 }
 }  // namespace
 
-std::string Resources::Find(std::string_view name) { return ResourcePath(name); }
+const std::string& Resources::Find(std::string_view name) { return ResourcePath(name); }
 
 std::shared_ptr<Asset> Resources::LoadAsset(std::string_view name) {
   const std::string& p = ResourcePath(name);
@@ -185,8 +185,10 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view name) {
 }
 
 GameObject* Resources::LoadPrefab(std::string_view name) {
-  std::string p = "resources/" + std::string(name) + ".json";
-  if (!Content::Exists(p)) return nullptr;
+  // Looked up through the resource names already seen, so a prefab fetched again (an enemy
+  // switched on with its wave) costs no path building or file check.
+  const std::string& p = ResourcePath(name);
+  if (!p.ends_with(".json")) return nullptr;
   std::string error;
   GameObject* go = Assets::LoadPrefab(p, error);
   if (!go) Debug::LogError(error);

@@ -38,8 +38,9 @@ public:
   static std::shared_ptr<Asset> LoadAsset(std::string_view name);
   /// A prefab under resources/ by name ("HitEffect"), or nullptr.
   static GameObject* LoadPrefab(std::string_view name);
-  /// The content path a resource name maps to, or "" when there is none.
-  static std::string Find(std::string_view name);
+  /// The content path a resource name maps to, or "" when there is none (valid until the
+  /// content folder changes or the asset cache is cleared).
+  static const std::string& Find(std::string_view name);
 };
 
 }  // namespace engine

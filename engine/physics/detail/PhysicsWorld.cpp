@@ -14,6 +14,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -43,6 +44,13 @@ constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 /// m/s: slower impacts do not bounce.
 constexpr float kBounceThreshold = 2.0f;
+/// Contact manifolds and pair algorithms pooled per world (see CreateWorld).
+constexpr int kPairPoolSize = 1024;
+/// What the solver's working arrays hold before they grow: bodies in one step, contact points,
+/// joint constraint rows.
+constexpr int kSolverBodies = 512;
+constexpr int kSolverContacts = 1024;
+constexpr int kSolverJointRows = 512;
 /// Share of a joint's error corrected per step (Bullet's default 0.2 lets pendulums stretch).
 constexpr float kJointErp = 0.8f;
 
@@ -183,8 +191,32 @@ PhysicsWorld::PhysicsWorld() {
   CreateWorld();
 }
 
+namespace {
+/// The solver with its working arrays sized up front for a busy fight (they still grow past it),
+/// so the first contacts between new bodies in play do not allocate them.
+class ReservedSolver : public btSequentialImpulseConstraintSolver {
+public:
+  ReservedSolver() {
+    m_tmpSolverBodyPool.reserve(kSolverBodies);
+    m_tmpSolverContactConstraintPool.reserve(kSolverContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kSolverContacts);
+    m_tmpSolverNonContactConstraintPool.reserve(kSolverJointRows);
+    m_orderTmpConstraintPool.reserve(kSolverContacts);
+    m_orderFrictionConstraintPool.reserve(2 * kSolverContacts);
+    m_orderNonContactConstraintPool.reserve(kSolverJointRows);
+    m_tmpConstraintSizesPool.reserve(kSolverJointRows);
+  }
+};
+}  // namespace
+
 void PhysicsWorld::CreateWorld() {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Contact manifolds and pair algorithms come from pools filled when the world is made (every
+  // slot written, so all of it resident). The default 4096 of each is 4 MB; the busiest open
+  // level holds about 200 pairs at once, so 1024 leaves room, and past it they come from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPairPoolSize;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPairPoolSize;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   {
     auto bp = std::make_unique<btDbvtBroadphase>();
@@ -193,9 +225,11 @@ void PhysicsWorld::CreateWorld() {
     bp->m_deferedcollide = true;
     broadphase_ = std::move(bp);
   }
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver_ = std::make_unique<ReservedSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      config_.get());
+  // Islands are sorted in an array as long as the objects in the world, grown from empty.
+  world_->getSimulationIslandManager()->getUnionFind().allocate(kSolverBodies);
   world_->setGravity(gravity);
   world_->setForceUpdateAllAabbs(false);
   world_->getSolverInfo().m_restitutionVelocityThreshold = kBounceThreshold;

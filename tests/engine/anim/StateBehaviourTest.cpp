@@ -124,6 +124,52 @@ TEST_F(AnimatorStateBehaviours, EveryAnimatorPlaysItsOwnCopyOfTheAuthoredBehavio
   EXPECT_EQ(m->layers[0].states[0].behaviours[0].behaviour->typeName(), std::string("StateLog"));
 }
 
+TEST_F(AnimatorStateBehaviours, SwitchedOnAgainAnAnimatorStartsOverWithFreshCopies) {
+  // An enemy switched off mid-fight and on again with its wave: the animator rebinds in the
+  // storage of its last binding, which must not carry anything of the last run over.
+  auto m = Logged({"A", "B"});
+  m->layers[0].FindState("A")->AddTransition("B").When("T", Mode::If).duration = 0.5f;
+  Make(m);
+  Step(0.125f);
+  anim->SetTrigger("T");
+  anim->SetFloat("F", 2);
+  Step(0.125f);
+  ASSERT_TRUE(anim->IsInTransition(0));
+  std::vector<StateLog*> copies;
+  anim->GetBehaviours(copies);
+  ASSERT_EQ(copies.size(), 2u);
+  copies[0]->label = "changed";
+  copies[1]->triggerOnEnter = "T";
+  TakeLog();
+
+  go->SetActive(false);
+  go->SetActive(true);
+  Step(0.125f);
+  EXPECT_TRUE(Is("A"));
+  EXPECT_FALSE(anim->IsInTransition(0));
+  EXPECT_FLOAT_EQ(anim->GetFloat("F"), 0);
+  EXPECT_FALSE(anim->GetBool("T"));
+  EXPECT_FLOAT_EQ(YawOf(bone->localRotation()), 0.0f) << "the entry state's pose";
+  std::vector<StateLog*> fresh;
+  anim->GetBehaviours(fresh);
+  ASSERT_EQ(fresh.size(), 2u);
+  EXPECT_EQ(fresh[0]->label, "a");
+  EXPECT_EQ(fresh[0]->enters, 1) << "entered once since switched on";
+  EXPECT_EQ(fresh[1]->triggerOnEnter, "");
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"a.Enter(A@0)"}));
+
+  // A different controller gets copies of its own behaviours.
+  auto other = Machine({"C"});
+  other->layers[0].states[0].AddBehaviour<StateLog>()->label = "c";
+  anim->runtimeAnimatorController = other;
+  Step(0.125f);
+  std::vector<StateLog*> theirs;
+  anim->GetBehaviours(theirs);
+  ASSERT_EQ(theirs.size(), 1u);
+  EXPECT_EQ(theirs[0]->label, "c");
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"c.Enter(C@0)"}));
+}
+
 TEST_F(AnimatorStateBehaviours, ABehaviourMaySetParametersWhileItIsCalled) {
   auto m = Machine({"A", "B"});
   m->layers[0].FindState("A")->AddBehaviour<StateLog>()->triggerOnEnter = "T";

@@ -88,13 +88,31 @@ TEST_F(Items, ACarriedWeaponIsInTheHandAndItsUsesOnTheHud) {
   Press("Punch");
   Step(0.5f);
   EXPECT_EQ(combat->GetCurrentWeapon(), nullptr);
-  EXPECT_FALSE(inHand) << "the broken weapon leaves the hand";
+  EXPECT_EQ(hand->transform()->childCount(), 0u) << "the broken weapon leaves the hand";
+  EXPECT_TRUE(!inHand || !inHand->activeInHierarchy()) << "and is not drawn anywhere";
   EXPECT_FALSE(line->enabled());
   EXPECT_FALSE(back->enabled());
   int pieces = 0;
   for (const auto& go : World::objects())
     if (go->name == "PipeBroken(Clone)") ++pieces;
   EXPECT_EQ(pieces, 1) << "its broken pieces are left behind";
+
+  // The same weapon picked up again (its hand copy reused): in the hand once, at the model's
+  // pose, with its full uses, and it wears out as the first did.
+  model->transform()->SetLocalPositionAndRotation(Vector3(0, 0.1f, 0), Quat::identity());
+  combat->equipWeapon(w);
+  Step(0.02f);
+  ASSERT_EQ(hand->transform()->childCount(), 1u);
+  Transform* again = hand->transform()->GetChild(0);
+  EXPECT_TRUE(again->gameObject()->activeInHierarchy());
+  EXPECT_NEAR(again->localPosition().y, 0.1f, 1e-5f);
+  EXPECT_EQ(line->text, "PIPE  x2");
+  Press("Punch");
+  Step(0.45f);
+  Press("Punch");
+  Step(0.5f);
+  EXPECT_EQ(combat->GetCurrentWeapon(), nullptr);
+  EXPECT_EQ(hand->transform()->childCount(), 0u);
 }
 
 TEST_F(Items, WeaponWearsOutByHitAndTheLastHitSoundsLikeBreaking) {
