@@ -629,6 +629,11 @@ bool AdmobAdsManager::IsRewardedAdReady() { return rewardBasedVideo && rewardBas
 
 void AdmobAdsManager::LoadRewardedVideo() {
   if (!isAdmobInitialized || IsRewardedAdReady() || rAdStatus == Status::Loading || !Online()) return;
+  // A video asked to show is on its way to the screen (still "Loaded" until it opens) or on it:
+  // destroying it would make it fail to open. Once it closed or failed, the next load replaces it.
+  if (rewardBasedVideo && rewardBasedVideo->wasShown() && !rewardBasedVideo->isDestroyed() &&
+      (isAdPlaying || rAdStatus == Status::Loaded))
+    return;
   Logging::Log("ZX >> Admob:rad:LoadRequest");
   DestroyRewardAd();
   rAdStatus = Status::Loading;

@@ -191,6 +191,27 @@ TEST_F(RewardedVideos, TheRewardReachesTheCallbackOnTheMainThreadAndTwoRewardsGr
   EXPECT_EQ(Lines(LogLevel::Info, "Rewarded ad paid 9000 USD."), 2);
 }
 
+// As for the interstitial: a load asked for before the shown video opened leaves it to open.
+TEST_F(RewardedVideos, ALoadAskedForWhileTheShownVideoOpensLeavesItToOpen) {
+  AdmobAdsManager* m = StartManager();
+  m->LoadRewardedVideo();
+  Frames(3);
+  ASSERT_TRUE(m->IsRewardedAdReady());
+  m->ShowRewardedVideo();
+  m->LoadRewardedVideo();  // same frame: the video has not opened yet
+  Frames(1);
+  EXPECT_TRUE(AdNetwork::fullScreenShowing());
+  m->LoadRewardedVideo();  // while it plays
+  Frames(1);
+  EXPECT_TRUE(AdNetwork::fullScreenShowing());
+  AdNetwork::TapClose();
+  Frames(2);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << "no \"failed to open ... destroyed\"";
+  m->LoadRewardedVideo();
+  Frames(3);
+  EXPECT_TRUE(m->IsRewardedAdReady()) << "the next video loads once the shown one closed";
+}
+
 TEST_F(RewardedVideos, ClosedBeforeItsRewardGrantsNothing) {
   AdmobAdsManager* m = StartManager();
   CoinGrant grant;
