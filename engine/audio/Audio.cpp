@@ -9,7 +9,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
 #include <AL/efx.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -226,9 +228,15 @@ bool NoSoundHardware() {
 
 // The library's mixer keeps state for 256 voices whatever we ask for, most of it for their
 // effect sends: we use no effects, so no sends (8 MB less), and only as many sources as our voices.
+// The browser's OpenAL (Web Audio) has no effects and refuses a context asked with an attribute
+// it does not know, so it is asked for the sources only.
 constexpr ALCint kStereoSources = 4;
+#ifdef __EMSCRIPTEN__
+const ALCint kSourceAttrs[] = {ALC_MONO_SOURCES, Audio::kVoices, ALC_STEREO_SOURCES, kStereoSources, 0};
+#else
 const ALCint kSourceAttrs[] = {ALC_MONO_SOURCES, Audio::kVoices, ALC_STEREO_SOURCES, kStereoSources,
                                ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#endif
 
 bool OpenDefaultDevice() {
   auto& s = S();

@@ -17,3 +17,6 @@ typedef ALCdevice*(ALC_APIENTRY* LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar* dev
 typedef void(ALC_APIENTRY* LPALCRENDERSAMPLESSOFT)(ALCdevice* device, ALCvoid* buffer, ALCsizei samples);
 typedef void(ALC_APIENTRY* LPALCDEVICEPAUSESOFT)(ALCdevice* device);
 typedef void(ALC_APIENTRY* LPALCDEVICERESUMESOFT)(ALCdevice* device);
+
+// The effects header's context attribute, named for the loopback path, which never runs here.
+#define ALC_MAX_AUXILIARY_SENDS 0x20003
