@@ -301,10 +301,25 @@ async function main() {
   const closed = new Promise((r) => browser.on('exit', r));
   browser.kill(); server.kill();
   await Promise.race([closed, sleep(5000)]);
-  if (!args.includes('--keep')) fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  if (!args.includes('--keep')) await removeProfile(profile);
   if (failures.length) { console.log(`browser test: ${failures.length} failure(s)`); process.exit(1); }
   console.log('browser test: passed');
   process.exit(0);
+}
+
+// Chromium's helper processes go on writing into the profile for a moment after the browser itself
+// has gone, so its removal is tried again for a few seconds; a folder left in the temporary
+// directory is said, not counted as a failure of the game.
+async function removeProfile(dir) {
+  for (let i = 0; i < 20; i++) {
+    try {
+      fs.rmSync(dir, { recursive: true, force: true });
+      return;
+    } catch (e) {
+      if (i === 19) console.log(`note: the browser's profile ${dir} could not be removed (${e.code || e.message})`);
+      await sleep(250);
+    }
+  }
 }
 
 main().catch((e) => { console.log('FAIL ' + e.message); process.exit(1); });
